@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the toolchains and libraries the three builds need, when they are missing.
+# Safe to run twice: it only calls apt-get when a package is absent.
+set -euo pipefail
+
+packages=(g++-multilib g++-mingw-w64-i686 wine wine32:i386 libgtest-dev:i386 clang lld libclang-rt-14-dev valgrind binutils-mingw-w64-i686 cmake ninja-build)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+# The multilib C++ runtime for clang -m32 (asan32) comes with g++-multilib; i386 libstdc++ too.
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
