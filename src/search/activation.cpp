@@ -1,4 +1,244 @@
-// Placeholder until the search activation is built: VELAINIT does nothing yet.
+// VELAINIT: reads its parameters into the search state, allocates the key buffer, reads
+// the exit key, the reset interval and the host settings, sets up the display and, last
+// of all, registers the event handler, so the handler never sees a partly built search.
 #include "search/activation.h"
 
-void VelaInit(ParamBlock*) {}
+#include "bridge/handles.h"
+#include "bridge/host_services.h"
+#include "search/display.h"
+#include "search/key_handling.h"
+#include "search/loaded_value.h"
+#include "search/search_state.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kCaseModeSlot = 0;
+constexpr int kPrefixSlot = 1;
+constexpr int kLabelSlot = 2;
+constexpr int kTitleSlot = 3;
+constexpr int16_t kMaxParams = 4;
+
+// Event time units per second of a reset interval given in seconds.
+constexpr double kTimeUnitsPerSecond = 900.0;
+// The interval before any source is read; a source whose product is exactly this
+// counts as not set, and _DBLCLICK is used.
+constexpr uint64_t kUnsetInterval = 9999;
+
+// A setting's text is "ON" or "OFF"; only its length is looked at.
+constexpr uint32_t kOnLength = 2;
+
+// A loaded text is the library's copy; a value parameter's text stays the host's.
+void ReleaseParamText(const HostValue* value, bool loaded) {
+    if (loaded) ReleaseLoadedText(value);
+}
+
+// Copies text parameter `slot` into a new NUL-terminated block of the library, held
+// from then on (`held` is set), and releases the loaded text. Gives the text's length.
+uint32_t CopyTextParam(ParamBlock* params, int slot, MemHandle* block, int32_t* held) {
+    HostValue value;
+    bool loaded = FetchParam(params, slot, 'C', &value);
+    uint32_t length = value.length;
+    MemHandle copy = length < UINT32_MAX ? AllocHandle(length + 1, kLibraryTag) : 0;
+    if (copy == 0) {
+        ReleaseParamText(&value, loaded);
+        CloseAndRaise(kErrorHandle);
+    }
+    *block = copy;
+    *held = 1;
+    char* text = static_cast<char*>(HandlePtr(copy));
+    if (length > 0) std::memcpy(text, HandlePtr(value.handle), length);
+    text[length] = '\0';
+    ReleaseParamText(&value, loaded);
+    return length;
+}
+
+void ReadTitleParam(ParamBlock* params) {
+    SearchState& s = searchState;
+    uint32_t length = CopyTextParam(params, kTitleSlot, &s.titleText, &s.titleHeld);
+    if (length > 0) s.titleFilter = 1;
+}
+
+// A non-empty label gives an own window, the label "*" the inline display.
+void ReadLabelParam(ParamBlock* params) {
+    SearchState& s = searchState;
+    uint32_t length = CopyTextParam(params, kLabelSlot, &s.labelText, &s.labelHeld);
+    s.labelLen = static_cast<int32_t>(length);
+    s.displayMode = length > 0 ? kDisplayOwnWindow : kDisplayNone;
+    if (length == 1 && *static_cast<const char*>(HandlePtr(s.labelText)) == '*') {
+        s.displayMode = kDisplayInline;
+    }
+}
+
+// The key buffer holds at most 250 characters, prefix included: a longer prefix ends
+// the search (which releases the prefix copy just made).
+void ReadPrefixParam(ParamBlock* params) {
+    SearchState& s = searchState;
+    uint32_t length = CopyTextParam(params, kPrefixSlot, &s.prefixText, &s.prefixHeld);
+    s.prefixLen = static_cast<int32_t>(length);
+    if (length > static_cast<uint32_t>(kMaxKeyText)) {
+        SearchClose();
+        HostRaiseUserError("VelaInit: prefix can not exceed 250");
+    }
+}
+
+[[noreturn]] void RefuseCaseMode(const HostValue* value, bool loaded) {
+    ReleaseParamText(value, loaded);
+    SearchClose();
+    HostRaiseUserError("First parm must be U, L, A, or P");
+}
+
+void ReadCaseModeParam(ParamBlock* params) {
+    HostValue value;
+    bool loaded = FetchParam(params, kCaseModeSlot, 'C', &value);
+    if (value.length != 1) RefuseCaseMode(&value, loaded);
+    char mode = *static_cast<const char*>(HandlePtr(value.handle));
+    switch (mode) {
+    case 'A': case 'a': searchState.caseMode = 'A'; break;
+    case 'L': case 'l': searchState.caseMode = 'L'; break;
+    case 'P': case 'p': searchState.caseMode = 'P'; break;
+    case 'U': case 'u': searchState.caseMode = 'U'; break;
+    default: RefuseCaseMode(&value, loaded);
+    }
+    ReleaseParamText(&value, loaded);
+}
+
+// Parameters are read from the last to the first. An absent prefix or label is empty:
+// the texts of an earlier activation were released with it.
+void ReadParams(ParamBlock* params, int16_t count) {
+    SearchState& s = searchState;
+    if (count < 2) s.prefixLen = 0;
+    if (count < 3) s.labelLen = 0;
+    if (count >= 4) ReadTitleParam(params);
+    if (count >= 3) ReadLabelParam(params);
+    if (count >= 2) ReadPrefixParam(params);
+    if (count >= 1) ReadCaseModeParam(params);
+}
+
+// The key starts as the prefix; the prefix copy is not needed after that.
+void StartKey() {
+    SearchState& s = searchState;
+    MemHandle buffer = AllocHandle(kKeyBufferBytes, kLibraryTag);
+    if (buffer == 0) CloseAndRaise(kErrorHandle);
+    s.keyBuffer = buffer;
+    s.keyBufferHeld = 1;
+    if (s.prefixLen > 0 && s.prefixHeld == 1) {
+        std::memcpy(HandlePtr(s.keyBuffer), HandlePtr(s.prefixText), static_cast<size_t>(s.prefixLen));
+    }
+    s.keyPos = s.prefixLen;
+    if (s.prefixHeld == 1) {
+        FreeHandle(s.prefixText);
+        s.prefixHeld = 0;
+    }
+}
+
+// Seconds to event time units, truncated toward zero. The product is kept in a double
+// first, so no extended precision changes the truncation; a negative product stays
+// negative (and, taken unsigned, never elapses).
+uint64_t IntervalOf(double seconds) {
+    double product = seconds * kTimeUnitsPerSecond;
+    return static_cast<uint64_t>(TruncateToInt64(product));
+}
+
+// _VDBLCLICK when it is a number whose interval is not exactly the unset value, else
+// the host's own _DBLCLICK.
+void ReadResetInterval() {
+    SearchState& s = searchState;
+    s.resetInterval = kUnsetInterval;
+    int32_t index = HostNameIndex("_VDBLCLICK");
+    HostLocator locator{};
+    if (index >= 0 && HostFindVariable(index, &locator) != 0) {
+        locator.subscript1 = 0;
+        locator.subscript2 = 0;
+        HostValue value{};
+        int32_t status = HostLoadVariable(&locator, &value);
+        if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
+        double seconds = 0;
+        if (TakeNumber(&value, &seconds)) s.resetInterval = IntervalOf(seconds);
+    }
+    if (s.resetInterval != kUnsetInterval) return;
+    HostValue value{};
+    int32_t result = HostEvaluate(&value, "_DBLCLICK");
+    if (result < 0) CloseAndRaise(static_cast<uint32_t>(result));
+    double seconds = 0;
+    if (TakeNumber(&value, &seconds)) s.resetInterval = IntervalOf(seconds);
+}
+
+// SET('TALK'), SET('NEAR') or SET('BELL'): 1 when ON. The result's text is released.
+int32_t ReadSetting(const char* expression) {
+    HostValue value{};
+    int32_t result = HostEvaluate(&value, expression);
+    if (result < 0) CloseAndRaise(static_cast<uint32_t>(result));
+    ReleaseLoadedText(&value);
+    return value.length == kOnLength ? 1 : 0;
+}
+
+// Anything a search holds, also what an interrupted activation may have left behind.
+bool HoldsAnything() {
+    const SearchState& s = searchState;
+    return s.keyBufferHeld == 1 || s.prefixHeld == 1 || s.labelHeld == 1 || s.titleHeld == 1;
+}
+
+}  // namespace
+
+void VelaInit(ParamBlock* params) {
+    SearchState& s = searchState;
+    s.lastSearch[0] = '\0';
+    if (HoldsAnything()) SearchClose();
+    s.active = 1;
+    int16_t count = params->count;
+    if (count > kMaxParams || count < 0) {
+        HostRaiseUserError("usage: =Vela([U/L/A[,prefix][,prefix]]");
+    }
+    ReadParams(params, count);
+    StartKey();
+    s.exitKey = ReadNumericVariable("_VEXITKEY");
+    if (s.exitKey == 0) s.exitKey = kDefaultExitKey;
+    ReadResetInterval();
+    if (ReadSetting("SET('TALK')") == 1 && s.displayMode == kDisplayNone) {
+        s.displayMode = kDisplayOwnWindow;
+    }
+    if (s.displayMode != kDisplayNone) OpenDisplay();
+    if (s.labelHeld == 1) {
+        FreeHandle(s.labelText);
+        s.labelHeld = 0;
+    }
+    s.nearOn = ReadSetting("SET('NEAR')");
+    s.bellOn = ReadSetting("SET('BELL')");
+    s.handlerId = HostActivateHandler(&OnEvent);
+}
+
+bool FetchParam(ParamBlock* params, int index, char expected, HostValue* value) {
+    const uint8_t* slot = params->slots[index];
+    bool loaded = slot[0] == 'R';
+    if (loaded) {
+        // A parameter passed by reference: the host loads a copy that is the library's.
+        HostLocator locator;
+        std::memcpy(&locator, slot, sizeof locator);
+        *value = HostValue{};
+        int32_t status = HostLoadVariable(&locator, value);
+        if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
+    } else {
+        std::memcpy(value, slot, sizeof *value);
+    }
+    if (value->type != expected) {
+        if (loaded) ReleaseLoadedText(value);
+        CloseAndRaise(kErrorParamType);
+    }
+    return loaded;
+}
+
+int32_t ReadNumericVariable(const char* name) {
+    int32_t index = HostNameIndex(name);
+    if (index < 0) return 0;
+    HostLocator locator{};
+    if (HostFindVariable(index, &locator) == 0) return 0;
+    locator.subscript1 = 0;
+    locator.subscript2 = 0;
+    HostValue value{};
+    int32_t status = HostLoadVariable(&locator, &value);
+    if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
+    double number = 0;
+    return TakeNumber(&value, &number) ? TruncateToInt32(number) : 0;
+}
