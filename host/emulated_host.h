@@ -1,0 +1,266 @@
+// The emulated host: the host as the library sees it. It loads the module, owns the
+// handle tables, runs op 0, calls functions by name, delivers events, and serves the 22
+// services on small, faithful models: memory variables and arrays, a few expressions,
+// a work area with an index and a record pointer, windows with a character grid, and a
+// clock. It logs every service call and records every error the library raises.
+#pragma once
+
+#include "bridge/records.h"
+#include "module.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vhost {
+
+// A value as the host's programs see it.
+struct Value {
+    enum Kind { kText, kNumber, kInteger, kLogical } kind = kText;
+    std::string text;
+    double number = 0;
+    int32_t integer = 0;
+    bool logical = false;
+
+    static Value Text(std::string text);
+    static Value Number(double number);
+    static Value Integer(int32_t integer);
+    static Value Logical(bool logical);
+    bool operator==(const Value& other) const;
+};
+
+// A parameter of a call: a value, or a reference to a memory variable or array element.
+struct Arg {
+    Value value;
+    bool byReference = false;
+    std::string variable;
+    int16_t row = 0, column = 0;
+    int64_t lengthOverride = -1;   // a careless host: a text whose length field lies
+
+    static Arg Of(Value value) {
+        Arg arg;
+        arg.value = std::move(value);
+        return arg;
+    }
+    static Arg Text(std::string text) { return Of(Value::Text(std::move(text))); }
+    static Arg Number(double number) { return Of(Value::Number(number)); }
+    static Arg Integer(int32_t integer) { return Of(Value::Integer(integer)); }
+    static Arg Logical(bool logical) { return Of(Value::Logical(logical)); }
+    static Arg Ref(std::string variable, int16_t row = 0, int16_t column = 0);
+};
+
+// What a library function call or an event delivery left behind.
+struct Outcome {
+    bool raised = false;           // the library called HostRaiseError or HostRaiseUserError
+    uint32_t errorNumber = 0;      // HostRaiseError's number
+    std::string errorMessage;      // HostRaiseUserError's message
+    bool userError = false;
+    bool returned = false;         // the library called HostReturn
+    Value result;                  // the value it returned ('H' as text, 'L' as logical)
+    char resultType = 0;           // the type letter the library gave
+    uint32_t resultLength = 0;     // its `length` field
+    bool resultTerminated = false; // an 'H' block held a NUL after the text
+    int32_t dispatchResult = -1;   // what DispatchAPI returned
+};
+
+struct LoggedService {
+    uint32_t service;
+    uint32_t argA, argB, argC, argD, extra;
+    std::string text;   // decoded: the name, expression, message, written text or sought key
+};
+
+struct Window {
+    uint32_t handle = 0;
+    std::string title;
+    int left = 0, top = 0, right = 0, bottom = 0;   // screen rectangle of an opened window
+    int width = 80, height = 25;                    // output area, columns and rows
+    int column = 0, row = 0;                        // output position
+    bool visible = true;
+    bool removed = false;
+    bool library = false;        // opened by the library through HostOpenWindow
+    uint32_t options = 0;        // HostOpenWindow's argB, argC, argD
+    uint32_t optionC = 0, optionD = 0;
+    std::string border;          // the 16 border bytes
+    std::vector<std::string> grid;
+
+    std::string line(int r) const;  // the row as the user sees it
+};
+
+struct MessageBox {
+    std::string text;
+    std::vector<std::string> buttons;  // the button texts the library gave, "" for none
+    uint32_t argA, argC, argD;
+};
+
+// How a service misbehaves on purpose.
+struct Fault {
+    uint32_t service = 0;      // the service concerned
+    std::string match;         // only calls whose decoded text equals this ("" any)
+    int nth = 0;               // only the nth matching call from now, from 1 (0: every one)
+    enum Action { kReturn, kRaise } action = kReturn;
+    uint32_t value = 0;        // kReturn: the result word; kRaise: the error number
+    int seen = 0;              // matching calls so far
+};
+
+struct HostOptions {
+    uint16_t handleCapacity = 256;
+    uint16_t registryCapacity = 64;
+    bool terminateTitles = true;   // false: HostWindowTitle fills all 80 bytes, no NUL
+};
+
+class Host {
+public:
+    explicit Host(HostOptions options = {}, std::string modulePath = DefaultModulePath());
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Loading. The constructor loads and runs op 0; unload() calls the routine marked
+    // -3 (the library's close) through op 1, then unloads the module.
+    void load();
+    void unload();
+    void init();                         // op 0 on the calling thread
+    const FunctionTable* table() const { return table_; }
+    DispatchEntry entry() const { return module_.dispatch(); }
+    Module& module() { return module_; }
+    void* routine(const std::string& name) const;  // a FunctionTable row's routine
+
+    // One DispatchAPI call, raw.
+    int32_t dispatch(EntryRequest& request);
+    uint32_t dispatchOp(uint32_t op, uint32_t argA = 0, uint32_t argB = 0);  // gives argA after
+
+    // Calls a library function by name, as a host program does.
+    Outcome call(const std::string& name, const std::vector<Arg>& args = {});
+    // The text of value parameter i of the latest call as it was after the call.
+    const std::string& paramTextAfterCall(size_t i) const { return paramTextsAfter_.at(i); }
+
+    // Events at the current clock. Give the handler's result (0 when no handler is
+    // registered). A key the handler passes on is handled by the host: see keysToHost.
+    int32_t key(uint32_t keyCode, uint32_t modifiers = 0);
+    int32_t idle();
+    int32_t event(uint16_t kind, uint32_t keyCode, uint32_t modifiers, uint32_t argA = 0);
+    void type(const std::string& text);   // one key event per character
+    void advance(double seconds);        // the clock runs at 900 units per second
+    uint64_t now = 1000;
+    HostEvent lastEvent{};               // the event as it was after the handler ran
+    uint32_t lastEventArgA = 0;          // argA after the latest op 11
+    Outcome lastEventOutcome;
+    struct Key { uint32_t keyCode, modifiers; };
+    std::vector<Key> keysToHost;         // keys the host handled itself, as rewritten
+    bool handlerActive() const { return handlerId_ != 0; }
+    uint32_t handlerRoutine() const { return handlerRoutine_; }
+
+    // Memory variables and arrays (names are case-insensitive).
+    void setVar(const std::string& name, Value value);
+    void setArray(const std::string& name, int rows, int columns, std::vector<Value> values = {});
+    void setArray1(const std::string& name, std::vector<Value> values);  // one dimension
+    void releaseVar(const std::string& name);  // the name stays known, the variable goes
+    std::optional<Value> var(const std::string& name) const;
+
+    // Settings and expressions.
+    void set(const std::string& setting, bool on);   // TALK, NEAR, BELL
+    void setExpression(const std::string& expression, Value value);  // ROW(), _DBLCLICK, ...
+    double dblclick = 0.5;
+
+    // The work area: records 1..n with these index keys, the pointer on record 1.
+    void useTable(std::vector<std::string> keys);
+    int recno() const { return recno_; }
+    void go(int record) { recno_ = record; }
+    int reccount() const { return static_cast<int>(keys_.size()); }
+    bool eof() const { return recno_ > reccount(); }
+    std::string currentKey() const;     // "" at end of file
+
+    // Windows. The host starts with one screen window (80 x 25, title "Screen").
+    uint32_t openWindow(const std::string& title, int width = 60, int height = 15);
+    void activate(uint32_t window) { currentWindow_ = window; }
+    uint32_t currentWindow() const { return currentWindow_; }
+    Window& window(uint32_t handle);
+    std::vector<Window*> libraryWindows();     // windows the library opened, in order
+    Window* openLibraryWindow();               // the one still on screen, or null
+    void setCursor(int row, int column);       // output position of the current window
+
+    // The log of services and what the user saw and heard.
+    std::vector<LoggedService> log;
+    int count(uint32_t service) const;
+    std::vector<const LoggedService*> calls(uint32_t service) const;
+    int bells = 0;
+    std::vector<MessageBox> boxes;
+    std::vector<uint32_t> deactivatedIds;
+    std::vector<Outcome> errors;          // every raise, in calls and in events
+
+    // Faults and nesting.
+    std::vector<Fault> faults;
+    std::function<void(ServiceRequest&)> onService;  // runs before a service is served
+
+    // The handle tables, and counts of blocks by tag.
+    HandleTable* handles() { return handleTable_; }
+    PointerRegistry* registry() { return pointerRegistry_; }
+    int blocksTagged(uint16_t tag);
+    int libraryBlocks() { return blocksTagged(kLibraryTag); }  // the library's own
+    int copyBlocks() { return blocksTagged(kCopyTag); }        // loaded copies given to it
+    int usedSlots() const;
+    std::string handleText(MemHandle handle, uint32_t length);  // through op 6
+    uint16_t handleTag(MemHandle handle);
+
+    static constexpr uint16_t kHostTag = 0x4856;  // texts the host keeps
+    static constexpr uint16_t kCopyTag = 0x4C43;  // copies the host hands to the library
+
+    // The service entry op 0 hands over.
+    static ServiceEntry serviceEntry();
+    // Serves one request; the service entry of every Host lands here.
+    void serve(ServiceRequest& request);
+
+private:
+    MemHandle hostText(const std::string& text, uint16_t tag);  // through ops 2 and 6
+    void fillValue(HostValue& out, const Value& value, uint16_t textTag);
+    Value valueOf(const HostValue& in);
+    int32_t nameIndex(const std::string& name, bool create);
+    bool faultApplies(ServiceRequest& request, const std::string& text);
+    std::string decodeText(const ServiceRequest& request);
+
+    uint32_t serveLoadVariable(const HostLocator* locator, HostValue* value);
+    uint32_t serveEvaluate(HostValue* value, const std::string& expression);
+    uint32_t serveSeek(const HostValue* key);
+    uint32_t serveOpenWindow(const ServiceRequest& request);
+    void serveReturn(const HostValue* value);
+    void serveError(ServiceRequest& request);
+    void writeText(Window& window, const std::string& text);
+    void clearArea(Window& window, int left, int top, int right, int bottom);
+
+    struct Variable {
+        bool exists = false;
+        int dimensions = 0;     // 0 plain, 1 or 2 array
+        int rows = 0, columns = 0;
+        Value value;
+        std::vector<Value> elements;  // row-major
+    };
+
+    HostOptions options_;
+    std::string modulePath_;
+    Module module_;
+    const FunctionTable* table_ = nullptr;
+    std::vector<uint8_t> handleMemory_, registryMemory_;
+    HandleTable* handleTable_ = nullptr;
+    PointerRegistry* pointerRegistry_ = nullptr;
+
+    std::vector<std::string> names_;             // name index -> upper-case name
+    std::map<std::string, Variable> variables_;  // by upper-case name
+    std::map<std::string, bool> settings_;
+    std::map<std::string, Value> expressions_;
+
+    std::vector<std::string> keys_;   // record i+1 has keys_[i]
+    int recno_ = 1;
+
+    std::map<uint32_t, Window> windows_;
+    uint32_t currentWindow_ = 1;
+    uint32_t nextWindow_ = 2;
+
+    uint32_t handlerId_ = 0, handlerRoutine_ = 0, handlerDispatch_ = 0, nextHandlerId_ = 1;
+
+    Outcome* current_ = nullptr;       // the call or event being served
+    std::vector<std::string> paramTextsAfter_;
+};
+
+}  // namespace vhost

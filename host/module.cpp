@@ -1,0 +1,80 @@
+#include "module.h"
+
+#include <cstdlib>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
+namespace vhost {
+
+bool Module::load(const std::string& path) {
+    unload();
+#if defined(_WIN32)
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (module == nullptr) {
+        error_ = "LoadLibrary failed for " + path + ", error " + std::to_string(GetLastError());
+        return false;
+    }
+    handle_ = module;
+    dispatch_ = reinterpret_cast<DispatchEntry>(
+        reinterpret_cast<void*>(GetProcAddress(module, "@DispatchAPI@4")));
+#else
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        error_ = dlerror();
+        return false;
+    }
+    dispatch_ = reinterpret_cast<DispatchEntry>(dlsym(handle_, "DispatchAPI"));
+#endif
+    if (dispatch_ == nullptr) {
+        error_ = "no DispatchAPI export in " + path;
+        unload();
+        return false;
+    }
+    return true;
+}
+
+void Module::unload() {
+    if (handle_ == nullptr) return;
+#if defined(_WIN32)
+    FreeLibrary(static_cast<HMODULE>(handle_));
+#else
+    dlclose(handle_);
+#endif
+    handle_ = nullptr;
+    dispatch_ = nullptr;
+}
+
+void* Module::symbol(const char* name) const {
+    if (handle_ == nullptr) return nullptr;
+#if defined(_WIN32)
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+#else
+    return dlsym(handle_, name);
+#endif
+}
+
+std::string DefaultModulePath(const char* name) {
+    if (const char* fromEnvironment = std::getenv("VELA_MODULE")) {
+        if (name == nullptr) return fromEnvironment;
+    }
+#if defined(_WIN32)
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string dir(self);
+    dir = dir.substr(0, dir.find_last_of("\\/") + 1);
+    return dir + (name != nullptr ? name : "vela50.dll");
+#else
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string("./");
+    dir = dir.substr(0, dir.find_last_of('/') + 1);
+    return dir + (name != nullptr ? name : "vela50.so");
+#endif
+}
+
+}  // namespace vhost

@@ -1,0 +1,37 @@
+// Loading a module by path and finding its entry point, as the host's loader does.
+#pragma once
+
+#include "bridge/records.h"
+
+#include <string>
+
+namespace vhost {
+
+class Module {
+public:
+    Module() = default;
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    ~Module() { unload(); }
+
+    // Loads the module and resolves DispatchAPI ("@DispatchAPI@4" in a DLL). Gives false
+    // and keeps the reason in error() when either fails.
+    bool load(const std::string& path);
+    void unload();
+    bool loaded() const { return handle_ != nullptr; }
+    DispatchEntry dispatch() const { return dispatch_; }
+    // Any other export by its plain name (the fault control of the test build); null if absent.
+    void* symbol(const char* name) const;
+    const std::string& error() const { return error_; }
+
+private:
+    void* handle_ = nullptr;
+    DispatchEntry dispatch_ = nullptr;
+    std::string error_;
+};
+
+// The module beside the running program: vela50.dll or vela50.so, or `name` given.
+// VELA_MODULE in the environment overrides it.
+std::string DefaultModulePath(const char* name = nullptr);
+
+}  // namespace vhost
