@@ -67,8 +67,11 @@ int32_t ResizeHandle(MemHandle handle, uint32_t size) {
     return platform::MemResize(block, size + kBlockHeaderBytes) != 0 ? 1 : 0;
 }
 
-void TerminateHandleText(MemHandle handle, uint32_t length) {
-    if (length == 0xFFFFFFFFu || ResizeHandle(handle, length + 1) == 0) HostRaiseError(kErrorHandle);
+void TerminateHandleText(MemHandle handle, uint32_t length, bool freeOnFailure) {
+    if (length == 0xFFFFFFFFu || ResizeHandle(handle, length + 1) == 0) {
+        if (freeOnFailure) FreeHandle(handle);
+        HostRaiseError(kErrorHandle);
+    }
     static_cast<char*>(HandlePtr(handle))[length] = '\0';
 }
 

@@ -38,17 +38,6 @@ void ReleaseTypeText(const TypeText& type) {
     HostRaiseUserError(message);
 }
 
-// Makes the text NUL-terminated in its own block: one byte longer. This is done before
-// the block is locked, since a locked block can grow only in place. A failed resize
-// raises 182 once the loaded copy is released.
-void TerminateTypeText(const TypeText& type, uint32_t length) {
-    if (length == UINT32_MAX || ResizeHandle(type.handle, length + 1) == 0) {
-        if (type.loaded) FreeHandle(type.handle);
-        HostRaiseError(kErrorHandle);
-    }
-    static_cast<char*>(HandlePtr(type.handle))[length] = '\0';
-}
-
 // Type words are matched in lower case; only A to Z are lowered.
 void LowerText(char* text) {
     for (; *text != '\0'; text++) {
@@ -86,7 +75,9 @@ void VelaPers(ParamBlock* params) {
     TypeText type;
     type.loaded = FetchParam(params, kTypeSlot, 'C', &typeValue);
     type.handle = typeValue.handle;
-    TerminateTypeText(type, typeValue.length);
+    // NUL-terminated in its own block, one byte longer, before the block is locked: a
+    // locked block can grow only in place. A loaded copy is freed before 182 is raised.
+    TerminateHandleText(type.handle, typeValue.length, type.loaded);
     LockHandle(type.handle);
     char* text = static_cast<char*>(HandlePtr(type.handle));
     LowerText(text);
