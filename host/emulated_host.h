@@ -150,6 +150,7 @@ public:
     struct Key { uint32_t keyCode, modifiers; };
     std::vector<Key> keysToHost;         // keys the host handled itself, as rewritten
     bool handlerActive() const { return handlerId_ != 0; }
+    uint32_t handlerId() const { return handlerId_; }
     uint32_t handlerRoutine() const { return handlerRoutine_; }
 
     // Memory variables and arrays (names are case-insensitive).
