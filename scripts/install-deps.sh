@@ -3,7 +3,7 @@
 # Safe to run twice: it only calls apt-get when a package is absent.
 set -euo pipefail
 
-packages=(g++-multilib g++-mingw-w64-i686 wine wine32:i386 libgtest-dev:i386 clang lld libclang-rt-14-dev valgrind binutils-mingw-w64-i686 cmake ninja-build)
+packages=(g++-multilib g++-mingw-w64-i686 wine wine32:i386 libgtest-dev:i386 clang libclang-rt-14-dev valgrind binutils-mingw-w64-i686 cmake ninja-build)
 
 missing=()
 for p in "${packages[@]}"; do
