@@ -5,6 +5,8 @@
 #include "bridge/entry.h"
 #include "bridge/handles.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -177,6 +179,21 @@ void ReturnLogical(int32_t truth) {
     value.type = 'L';
     value.length = truth != 0 ? 1 : 0;
     HostReturn(&value);
+}
+
+void FormatText(char* out, uint32_t size, const char* format, ...) {
+    if (size == 0) return;
+    va_list args;
+    va_start(args, format);
+#if defined(_WIN32)
+    // The C runtime's own formatter: it leaves a cut text unterminated, so the last
+    // byte is set here.
+    _vsnprintf(out, size, format, args);
+#else
+    std::vsnprintf(out, size, format, args);
+#endif
+    va_end(args);
+    out[size - 1] = '\0';
 }
 
 uint32_t TextLength(const char* text) {

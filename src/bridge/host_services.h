@@ -41,6 +41,11 @@ int32_t HostNameIndex(const char* name);  // negative when the host has no such 
 void ReturnText(const char* text);
 void ReturnLogical(int32_t truth);
 
+// printf-style formatting of a message into `out` of `size` bytes: cut to fit, always
+// NUL-terminated.
+void FormatText(char* out, uint32_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
 // The library's own NUL-terminated text routines.
 uint32_t TextLength(const char* text);
 void TextCopy(char* to, const char* from);   // terminator included

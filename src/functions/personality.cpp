@@ -7,7 +7,6 @@
 #include "search/activation.h"
 #include "search/search_state.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -49,7 +48,7 @@ void SetKeyLength(const TypeText& type, bool haveValue, int32_t value) {
     if (!haveValue) Refuse(type, kUsage);
     if (value > kMaxKeyText) {
         char message[64];
-        std::snprintf(message, sizeof message, "VelaPers: 'keylen' can not exceed %d",
+        FormatText(message, sizeof message, "VelaPers: 'keylen' can not exceed %d",
                       static_cast<int>(kMaxKeyText));
         Refuse(type, message);
     }
@@ -90,7 +89,7 @@ void VelaPers(ParamBlock* params) {
     } else {
         // Formatted before the release: the text may be a loaded copy.
         char message[kMessageBytes];
-        std::snprintf(message, sizeof message, "VelaPers: unrecognized '%.*s'.",
+        FormatText(message, sizeof message, "VelaPers: unrecognized '%.*s'.",
                       kQuotedTypeBytes, text);
         Refuse(type, message);
     }

@@ -4,7 +4,6 @@
 #include "bridge/host_services.h"
 #include "search/search_state.h"
 
-#include <cstdio>
 
 const char kVersionText[] = "5.00";
 
@@ -29,7 +28,7 @@ void VelaVers(ParamBlock*) { ReturnText(kVersionText); }
 
 void VelaAbout(ParamBlock*) {
     char text[sizeof kAboutFormat + sizeof kVersionText];
-    std::snprintf(text, sizeof text, kAboutFormat, kVersionText);
+    FormatText(text, sizeof text, kAboutFormat, kVersionText);
     HostMessageBox(text);
 }
 
