@@ -274,6 +274,7 @@ Outcome Host::call(const std::string& name, const std::vector<Arg>& args) {
     for (size_t i = 0; i < args.size(); i++) {
         if (args[i].byReference || byValue[i].type != 'C') continue;
         if (args[i].lengthOverride < 0) paramTextsAfter_[i] = handleText(byValue[i].handle, byValue[i].length);
+        if (onParamText) onParamText(i, byValue[i].handle);
         dispatchOp(kOpFreeHandle, byValue[i].handle);
     }
     return outcome;

@@ -135,6 +135,9 @@ public:
     Outcome call(const std::string& name, const std::vector<Arg>& args = {});
     // The text of value parameter i of the latest call as it was after the call.
     const std::string& paramTextAfterCall(size_t i) const { return paramTextsAfter_.at(i); }
+    // Runs after each call, before the host frees the text block of value parameter
+    // `index`: a test can look at the block itself (its size, its lock count).
+    std::function<void(size_t index, MemHandle handle)> onParamText;
 
     // Events at the current clock. Give the handler's result (0 when no handler is
     // registered). A key the handler passes on is handled by the host: see keysToHost.
