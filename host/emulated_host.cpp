@@ -234,16 +234,26 @@ Value Host::valueOf(const HostValue& in) {
 }
 
 Outcome Host::call(const std::string& name, const std::vector<Arg>& args) {
-    Outcome outcome;
     void* target = routine(name);
     if (target == nullptr) throw std::runtime_error("no function " + name);
     if (args.size() > static_cast<size_t>(kParamBlockMaxSlots)) throw std::runtime_error("too many");
+    return invoke(target, args, static_cast<int16_t>(args.size()));
+}
 
+Outcome Host::callLoosely(const std::string& name, std::vector<Arg> args, int16_t count) {
+    void* target = routine(name);
+    if (target == nullptr) return Outcome{};
+    if (args.size() > static_cast<size_t>(kParamBlockMaxSlots)) args.resize(kParamBlockMaxSlots);
+    return invoke(target, args, count);
+}
+
+Outcome Host::invoke(void* target, const std::vector<Arg>& args, int16_t count) {
+    Outcome outcome;
     EntryRequest request{};
     request.op = kOpCallFunction;
     request.routine = Word(target);
     auto* params = reinterpret_cast<ParamBlock*>(request.area);
-    params->count = static_cast<int16_t>(args.size());
+    params->count = count;
     std::vector<HostValue> byValue(args.size());
     for (size_t i = 0; i < args.size(); i++) {
         const Arg& arg = args[i];

@@ -133,6 +133,10 @@ public:
 
     // Calls a library function by name, as a host program does.
     Outcome call(const std::string& name, const std::vector<Arg>& args = {});
+    // As call, for a host that misbehaves: an unknown name calls nothing and gives an
+    // empty Outcome, arguments beyond the ParamBlock's slots are dropped, and the block's
+    // count is `count` whatever the number of arguments.
+    Outcome callLoosely(const std::string& name, std::vector<Arg> args, int16_t count);
     // The text of value parameter i of the latest call as it was after the call.
     const std::string& paramTextAfterCall(size_t i) const { return paramTextsAfter_.at(i); }
     // Runs after each call, before the host frees the text block of value parameter
@@ -217,6 +221,7 @@ public:
     void serve(ServiceRequest& request);
 
 private:
+    Outcome invoke(void* routine, const std::vector<Arg>& args, int16_t count);
     MemHandle hostText(const std::string& text, uint16_t tag);  // through ops 2 and 6
     void fillValue(HostValue& out, const Value& value, uint16_t textTag);
     Value valueOf(const HostValue& in);
