@@ -5,6 +5,7 @@
 #include "bridge/handles.h"
 #include "functions/personality.h"
 #include "functions/status_functions.h"
+#include "platform/fault_hook.h"
 #include "platform/platform.h"
 #include "search/activation.h"
 #include "search/search_state.h"
@@ -69,7 +70,10 @@ void PerformOperation(EntryRequest* request) {
             reinterpret_cast<ParamBlock*>(request->area));
         break;
     case kOpAllocHandle:
+        // The host's own block: the fault hooks of a test build leave it alone.
+        platform::FaultHookHostRequest(true);
         request->argA = AllocHandle(request->argA, static_cast<uint16_t>(request->argB));
+        platform::FaultHookHostRequest(false);
         break;
     case kOpFreeHandle:
         FreeHandle(request->argA);

@@ -4,6 +4,7 @@
 
 #include "bridge/entry.h"
 #include "bridge/host_services.h"
+#include "platform/fault_hook.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -22,6 +23,7 @@ platform::MemRef BlockOf(MemHandle handle) {
 MemHandle AllocHandle(uint32_t size, uint16_t tag) {
     HandleTable* table = CurrentHandleTable();
     if (table == nullptr || table->hint >= table->capacity) return 0;
+    if (platform::FaultHookTableFull()) return 0;  // test builds only: as a full table
     while (table->hint < table->capacity && table->slots[table->hint] != 0) table->hint++;
     if (table->hint >= table->capacity) return 0;
     if (size > 0xFFFFFFFFu - kBlockHeaderBytes) return 0;

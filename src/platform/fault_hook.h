@@ -1,5 +1,8 @@
 // Fault injection for tests: only the test build of the Linux module (VELA_FAULT_HOOKS)
-// can make movable-memory requests fail on demand; every other build compiles it away.
+// can make the library's own requests fail on demand; every other build compiles it away.
+// Two counters, each armed on its own: movable-memory allocations and resizes, and
+// handle allocations that find the table full. Requests the host makes through op 2 are
+// the host's own affair and are not counted.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +10,17 @@
 namespace platform {
 
 #if defined(VELA_FAULT_HOOKS)
-// Counts movable-memory allocations and resizes; the one whose number (from 1) equals
-// the armed value fails. Armed value 0 never fails.
+// Counts one movable-memory allocation or resize; true when it is the armed one.
 bool FaultHookMemoryFails();
+// Counts one handle allocation of the library's; true when it is the armed one, which
+// then finds the table full.
+bool FaultHookTableFull();
+// Brackets a request the host makes through op 2: inside it nothing is counted.
+void FaultHookHostRequest(bool inside);
 #else
 inline bool FaultHookMemoryFails() { return false; }
+inline bool FaultHookTableFull() { return false; }
+inline void FaultHookHostRequest(bool) {}
 #endif
 
 }  // namespace platform
