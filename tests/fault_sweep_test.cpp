@@ -1,0 +1,538 @@
+// Every failure point the library meets, reached one at a time. Each scenario runs once
+// without faults to count its points, then once per point with that one fault: a
+// HostLoadVariable or HostEvaluate call giving an error, a handle allocation finding the
+// table full, a movable-memory request failing, or a nested DispatchAPI call that raises
+// while the host serves a request. After each run: the error the library raised (or its
+// documented silence), DispatchAPI's 0 with nothing run after the raise, no half-built
+// search, nothing of the library's left after VELACANC, and a normal search afterwards.
+//
+// The table and memory hooks exist only in the Linux test module vela50_faults; against
+// the DLL under Wine those points are counted as not run.
+#include "emulated_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vhost::Arg;
+using vhost::Fault;
+using vhost::Host;
+using vhost::Outcome;
+using vhost::Value;
+
+constexpr uint32_t kInjectedLoadError = 1234;  // what a failing HostLoadVariable gives
+constexpr int32_t kInjectedEvaluateError = -1234;
+const char kPersUsage[] = "usage: =VelaPers('Type', [value]) - see Vela.doc for more info";
+
+enum class FaultKind { kLoadVariable, kEvaluate, kTableFull, kMemory, kNested };
+constexpr FaultKind kAllKinds[] = {FaultKind::kLoadVariable, FaultKind::kEvaluate,
+                                   FaultKind::kTableFull, FaultKind::kMemory, FaultKind::kNested};
+
+const char* NameOf(FaultKind kind) {
+    switch (kind) {
+    case FaultKind::kLoadVariable: return "load";
+    case FaultKind::kEvaluate: return "evaluate";
+    case FaultKind::kTableFull: return "table full";
+    case FaultKind::kMemory: return "memory";
+    case FaultKind::kNested: return "nested";
+    }
+    return "?";
+}
+
+std::string ModulePath() {
+#if defined(_WIN32)
+    return vhost::DefaultModulePath();
+#else
+    return vhost::DefaultModulePath("vela50_faults.so");
+#endif
+}
+
+// The search as the host sees it: its handler, the library's blocks, its own window.
+struct SearchPicture {
+    bool handler = false;
+    int blocks = 0;
+    int copies = 0;
+    bool ownWindow = false;
+    bool operator==(const SearchPicture&) const = default;
+};
+
+SearchPicture PictureOf(Host& host) {
+    return {host.handlerActive(), host.libraryBlocks(), host.copyBlocks(),
+            host.openLibraryWindow() != nullptr};
+}
+
+std::string Describe(const SearchPicture& p) {
+    return std::string(p.handler ? "handler" : "no handler") + ", " + std::to_string(p.blocks) +
+           " blocks, " + std::to_string(p.copies) + " copies, " + (p.ownWindow ? "own window" : "no window");
+}
+
+void PrintTo(const SearchPicture& p, std::ostream* out) { *out << Describe(p); }
+
+using HookControl = int32_t (*)(int32_t);
+
+// One action of a step: a function call or an event, and what it left.
+struct ActionRecord {
+    std::string function;   // the function called; "" for an event
+    bool dispatched = true; // an event reaches the library only while a handler is registered
+    Outcome outcome;
+    size_t logBegin = 0, logEnd = 0;
+    int hookRequests = 0;   // requests the armed hook counted during the action
+    SearchPicture before, after;
+};
+
+// A step run with at most one fault armed. The step calls call(), key() and idle();
+// each is recorded with its slice of the host's log.
+class StepRun {
+public:
+    StepRun(Host& host, FaultKind kind, int point) : host_(host), kind_(kind), point_(point) {
+        auto* memory = reinterpret_cast<HookControl>(host.module().symbol("VelaFaultControl"));
+        auto* table = reinterpret_cast<HookControl>(host.module().symbol("VelaTableFullControl"));
+        hook_ = kind == FaultKind::kMemory ? memory : kind == FaultKind::kTableFull ? table : nullptr;
+        if (point_ == 0) return;
+        switch (kind_) {
+        case FaultKind::kLoadVariable:
+            host_.faults.push_back({kHostLoadVariable, "", point_, Fault::kReturn, kInjectedLoadError});
+            break;
+        case FaultKind::kEvaluate:
+            host_.faults.push_back({kHostEvaluate, "", point_, Fault::kReturn,
+                                    static_cast<uint32_t>(kInjectedEvaluateError)});
+            break;
+        case FaultKind::kNested:
+            host_.onService = [this](ServiceRequest&) { serviceSeen(); };
+            break;
+        default: break;
+        }
+    }
+
+    static bool HookAvailable(Host& host, FaultKind kind) {
+        if (kind == FaultKind::kMemory) return host.module().symbol("VelaFaultControl") != nullptr;
+        if (kind == FaultKind::kTableFull) return host.module().symbol("VelaTableFullControl") != nullptr;
+        return true;
+    }
+
+    Outcome call(const std::string& name, const std::vector<Arg>& args = {}) {
+        ActionRecord& record = begin(name);
+        record.outcome = host_.call(name, args);
+        end(record);
+        return record.outcome;
+    }
+    void key(uint32_t keyCode, uint32_t modifiers = 0) { event(kEventKey, keyCode, modifiers); }
+    void type(const std::string& text) {
+        for (unsigned char c : text) key(c);
+    }
+    void idle() { event(kEventIdle, 0, 0); }
+    void advance(double seconds) { host_.advance(seconds); }
+
+    // Disarms everything, so the checks after the step run on a plain host.
+    void finish() {
+        if (hook_ != nullptr) hook_(0);
+        host_.faults.clear();
+        host_.onService = nullptr;
+    }
+
+    std::vector<ActionRecord> actions;
+    std::vector<Outcome> nestedOutcomes;
+    std::vector<std::pair<size_t, size_t>> nestedLog;  // log slices of the nested calls
+    int services = 0;                                   // services the step asked for
+    int hookTotal = 0;
+
+private:
+    ActionRecord& begin(const std::string& function) {
+        actions.push_back({});
+        ActionRecord& record = actions.back();
+        record.function = function;
+        record.before = PictureOf(host_);
+        record.logBegin = host_.log.size();
+        if (hook_ != nullptr) {
+            int remaining = point_ - hookTotal;
+            hook_(point_ == 0 || remaining <= 0 ? 0 : remaining);
+        }
+        return record;
+    }
+
+    void end(ActionRecord& record) {
+        record.logEnd = host_.log.size();
+        if (hook_ != nullptr) {
+            record.hookRequests = hook_(0);
+            hookTotal += record.hookRequests;
+        }
+        record.after = PictureOf(host_);
+    }
+
+    void event(uint16_t kind, uint32_t keyCode, uint32_t modifiers) {
+        ActionRecord& record = begin("");
+        record.dispatched = host_.handlerActive();
+        host_.event(kind, keyCode, modifiers);
+        record.outcome = host_.lastEventOutcome;
+        end(record);
+    }
+
+    // The nested call: VELAPERS without parameters raises its usage message at once.
+    void serviceSeen() {
+        if (++nestedCounter_ != point_) return;
+        size_t begin = host_.log.size();
+        nestedOutcomes.push_back(host_.call("VELAPERS"));
+        nestedLog.push_back({begin, host_.log.size()});
+    }
+
+    Host& host_;
+    FaultKind kind_;
+    int point_;
+    HookControl hook_ = nullptr;
+    int nestedCounter_ = 0;
+};
+
+struct Scenario {
+    const char* name;
+    std::function<void(Host&)> prepare;  // host and library state before the step, unfaulted
+    std::function<void(StepRun&)> step;      // the actions the faults are injected into
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+// Log entries of an action that belong to it and not to a nested call.
+std::vector<const vhost::LoggedService*> OwnEntries(const Host& host, const StepRun& run, const ActionRecord& a) {
+    std::vector<const vhost::LoggedService*> own;
+    for (size_t i = a.logBegin; i < a.logEnd; i++) {
+        bool nested = false;
+        for (auto [from, to] : run.nestedLog) nested = nested || (i >= from && i < to);
+        if (!nested) own.push_back(&host.log[i]);
+    }
+    return own;
+}
+
+bool IsRaise(uint32_t service) { return service == kHostRaiseError || service == kHostRaiseUserError; }
+
+// Fault points of one kind in the clean run.
+int CountPoints(Host& host, const StepRun& run, FaultKind kind) {
+    int points = 0;
+    for (const ActionRecord& a : run.actions) {
+        if (kind == FaultKind::kTableFull || kind == FaultKind::kMemory) {
+            points += a.hookRequests;
+            continue;
+        }
+        for (const vhost::LoggedService* s : OwnEntries(host, run, a)) {
+            if (kind == FaultKind::kNested) points++;
+            if (kind == FaultKind::kLoadVariable && s->service == kHostLoadVariable) points++;
+            if (kind == FaultKind::kEvaluate && s->service == kHostEvaluate) points++;
+        }
+    }
+    return points;
+}
+
+// The action in which fault `point` struck, and for a service fault the request's text.
+struct Strike {
+    size_t action = SIZE_MAX;
+    std::string text;
+};
+
+Strike FindStrike(Host& host, const StepRun& run, FaultKind kind, int point) {
+    int seen = 0;
+    for (size_t i = 0; i < run.actions.size(); i++) {
+        const ActionRecord& a = run.actions[i];
+        if (kind == FaultKind::kTableFull || kind == FaultKind::kMemory) {
+            seen += a.hookRequests;
+            if (seen >= point) return {i, ""};
+            continue;
+        }
+        for (const vhost::LoggedService* s : OwnEntries(host, run, a)) {
+            bool counts = kind == FaultKind::kNested ||
+                          (kind == FaultKind::kLoadVariable && s->service == kHostLoadVariable) ||
+                          (kind == FaultKind::kEvaluate && s->service == kHostEvaluate);
+            if (counts && ++seen == point) return {i, s->text};
+        }
+    }
+    return {};
+}
+
+// (b) for every action: DispatchAPI gave 0, and an action that raised ended with its one
+// raise: nothing of the routine ran after it.
+void CheckRaisesEndTheirRoutines(Host& host, const StepRun& run) {
+    for (const ActionRecord& a : run.actions) {
+        if (a.dispatched) {
+            EXPECT_EQ(a.outcome.dispatchResult, 0) << a.function;
+        }
+        auto own = OwnEntries(host, run, a);
+        int raises = 0;
+        for (const vhost::LoggedService* s : own) raises += IsRaise(s->service);
+        EXPECT_EQ(raises, a.outcome.raised ? 1 : 0) << a.function;
+        if (a.outcome.raised) {
+            ASSERT_FALSE(own.empty());
+            EXPECT_TRUE(IsRaise(own.back()->service))
+                << a.function << ": service " << own.back()->service << " ran after the raise";
+        }
+    }
+}
+
+// (a) and the search right after the struck action.
+void CheckStrike(const StepRun& run, const Strike& strike, FaultKind kind,
+                 const std::vector<ActionRecord>& clean) {
+    ASSERT_LT(strike.action, run.actions.size()) << "the fault was never reached";
+    const ActionRecord& a = run.actions[strike.action];
+    const SearchPicture none{};
+    switch (kind) {
+    case FaultKind::kLoadVariable:
+        ASSERT_TRUE(a.outcome.raised) << "load of " << strike.text;
+        EXPECT_FALSE(a.outcome.userError);
+        EXPECT_EQ(a.outcome.errorNumber, kInjectedLoadError);
+        EXPECT_EQ(a.after, none) << "load of " << strike.text << ": " << Describe(a.after);
+        break;
+    case FaultKind::kEvaluate:
+        if (strike.text == "COL()") {
+            // The column is used without a test: the activation goes on.
+            EXPECT_FALSE(a.outcome.raised) << a.outcome.errorNumber;
+            EXPECT_EQ(a.after, clean[strike.action].after);
+            break;
+        }
+        ASSERT_TRUE(a.outcome.raised) << "evaluation of " << strike.text;
+        EXPECT_EQ(static_cast<int32_t>(a.outcome.errorNumber), kInjectedEvaluateError);
+        EXPECT_EQ(a.after, none) << strike.text << ": " << Describe(a.after);
+        break;
+    case FaultKind::kTableFull:
+    case FaultKind::kMemory:
+        if (a.function == "VELASEARCH" || a.function == "VELAVERS") {
+            // A text result without a handle: no result and nothing reported.
+            EXPECT_FALSE(a.outcome.raised);
+            EXPECT_FALSE(a.outcome.returned);
+            EXPECT_EQ(a.after, a.before);
+        } else if (a.function == "VELAPERS") {
+            // The terminator's resize failed: 182, and the search is not touched.
+            ASSERT_TRUE(a.outcome.raised);
+            EXPECT_EQ(a.outcome.errorNumber, kErrorHandle);
+            EXPECT_EQ(a.after, a.before) << Describe(a.after);
+        } else {
+            ASSERT_EQ(a.function, "VELAINIT");
+            ASSERT_TRUE(a.outcome.raised);
+            EXPECT_EQ(a.outcome.errorNumber, kErrorHandle);
+            EXPECT_EQ(a.after, none) << Describe(a.after);
+        }
+        break;
+    case FaultKind::kNested: {
+        // The nested call raised in its own activation; the routine it interrupted went
+        // on as if nothing had happened.
+        ASSERT_EQ(run.nestedOutcomes.size(), 1u);
+        const Outcome& nested = run.nestedOutcomes[0];
+        EXPECT_EQ(nested.dispatchResult, 0);
+        EXPECT_TRUE(nested.userError);
+        EXPECT_EQ(nested.errorMessage, kPersUsage);
+        EXPECT_EQ(run.nestedLog[0].second - run.nestedLog[0].first, 1u) << "the usage raise alone";
+        ASSERT_EQ(run.actions.size(), clean.size());
+        for (size_t i = 0; i < run.actions.size(); i++) {
+            const Outcome& got = run.actions[i].outcome;
+            const Outcome& want = clean[i].outcome;
+            EXPECT_EQ(got.raised, want.raised) << i;
+            EXPECT_EQ(got.returned, want.returned) << i;
+            EXPECT_TRUE(got.result == want.result) << i << ": " << got.result.text;
+            EXPECT_EQ(run.actions[i].after, clean[i].after) << i;
+        }
+        break;
+    }
+    }
+}
+
+// (d) and (e): after VELACANC nothing of the library's is left, and a new search works.
+void CheckCleanAndUsable(Host& host) {
+    host.call("VELACANC");
+    EXPECT_EQ(host.libraryBlocks(), 0) << "blocks of the library's after VELACANC";
+    EXPECT_EQ(host.copyBlocks(), 0) << "loaded copies after VELACANC";
+    EXPECT_EQ(host.usedSlots(), 0) << "blocks of any kind after VELACANC";
+    EXPECT_FALSE(host.handlerActive());
+    EXPECT_EQ(host.openLibraryWindow(), nullptr);
+
+    host.useTable({"ADAMS", "BAKER", "BROWN", "CLARK", "DAVIS"});
+    host.releaseVar("_VELAINTER");
+    Outcome started = host.call("VELAINIT", {Arg::Text("U")});
+    ASSERT_FALSE(started.raised) << started.errorNumber << started.errorMessage;
+    host.call("VELAPERS", {Arg::Text("standard")});
+    host.call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(250)});
+    host.call("VELAGO");
+    EXPECT_EQ(host.key('c'), 1);
+    EXPECT_EQ(host.currentKey(), "CLARK");
+    EXPECT_EQ(host.call("VELASEARCH").result.text, "C");
+    host.call("VELACANC");
+    EXPECT_EQ(host.usedSlots(), 0);
+}
+
+struct Tally {
+    int points[5] = {};
+    int run[5] = {};
+    bool hooked[5] = {true, true, true, true, true};  // false: this module has no such hook
+};
+
+class FaultSweep : public ::testing::TestWithParam<Scenario> {
+protected:
+    static void TearDownTestSuite() {
+        std::printf("fault sweep total: %d fault points, %d run\n", totalPoints_, totalRun_);
+    }
+
+    std::unique_ptr<Host> prepared() {
+        auto host = std::make_unique<Host>(vhost::HostOptions{}, ModulePath());
+        GetParam().prepare(*host);
+        return host;
+    }
+
+    static int totalPoints_, totalRun_;
+};
+int FaultSweep::totalPoints_ = 0;
+int FaultSweep::totalRun_ = 0;
+
+TEST_P(FaultSweep, EveryPointFailsSoundly) {
+    const Scenario& scenario = GetParam();
+    Tally tally;
+    for (FaultKind kind : kAllKinds) {
+        auto k = static_cast<size_t>(kind);
+        // The clean run counts the points; its host goes before the faulted runs, so
+        // that each of them loads the module afresh.
+        std::vector<ActionRecord> cleanActions;
+        bool available;
+        {
+            auto cleanHost = prepared();
+            StepRun clean(*cleanHost, kind, 0);
+            scenario.step(clean);
+            clean.finish();
+            for (const ActionRecord& a : clean.actions) {
+                ASSERT_FALSE(a.outcome.raised) << "the clean run raised " << a.outcome.errorNumber
+                                               << a.outcome.errorMessage;
+            }
+            available = StepRun::HookAvailable(*cleanHost, kind);
+            tally.hooked[k] = available;
+            tally.points[k] = CountPoints(*cleanHost, clean, kind);
+            cleanActions = clean.actions;
+        }
+        if (!available) continue;
+
+        for (int point = 1; point <= tally.points[k]; point++) {
+            SCOPED_TRACE(std::string(scenario.name) + ", " + NameOf(kind) + " fault " + std::to_string(point));
+            auto host = prepared();
+            StepRun run(*host, kind, point);
+            scenario.step(run);
+            run.finish();
+            CheckRaisesEndTheirRoutines(*host, run);
+            Strike strike = FindStrike(*host, run, kind, point);
+            CheckStrike(run, strike, kind, cleanActions);
+            // (c) either the search the clean run built, or none.
+            SearchPicture final = PictureOf(*host);
+            EXPECT_TRUE(final == SearchPicture{} || final == cleanActions.back().after)
+                << "half-built: " << Describe(final);
+            CheckCleanAndUsable(*host);
+            tally.run[k]++;
+            if (HasFatalFailure()) return;
+        }
+    }
+    int points = 0, run = 0;
+    std::string detail;
+    for (FaultKind kind : kAllKinds) {
+        auto k = static_cast<size_t>(kind);
+        points += tally.points[k];
+        run += tally.run[k];
+        detail += std::string(detail.empty() ? "" : ", ") + NameOf(kind) + " " +
+                  (tally.hooked[k] ? std::to_string(tally.points[k]) : "n/a, no hook in this module");
+        if (tally.run[k] != tally.points[k]) detail += " (" + std::to_string(tally.run[k]) + " run)";
+    }
+    std::printf("fault sweep: %-52s %3d fault points (%s), %d run\n", scenario.name, points, detail.c_str(), run);
+    totalPoints_ += points;
+    totalRun_ += run;
+}
+
+// ---------------------------------------------------------------------------------------
+// The scenarios.
+
+void Browse(Host& host) {
+    host.useTable({"ADAMS", "BAKER", "BROWN", "CLARK", "DAVIS"});
+    host.openWindow("Customers", 60, 15);
+}
+
+const Scenario kScenarios[] = {
+    {"VELAINIT, four parameters, TALK ON",
+     [](Host& host) {
+         Browse(host);
+         host.set("TALK", true);
+         host.set("BELL", true);
+         host.setVar("_VEXITKEY", Value::Number(27));
+         host.setVar("_VDBLCLICK", Value::Number(11.11));  // counts as not set: _DBLCLICK
+         host.call("VELAINIT", {Arg::Text("A"), Arg::Text(""), Arg::Text("Old")});  // to be replaced
+     },
+     [](StepRun& run) {
+         run.call("VELAINIT", {Arg::Text("U"), Arg::Text("B"), Arg::Text("Name:"), Arg::Text("Customers")});
+     }},
+    {"VELAINIT, inline display",
+     [](Host& host) {
+         Browse(host);
+         host.setCursor(5, 10);
+         host.set("NEAR", true);
+     },
+     [](StepRun& run) { run.call("VELAINIT", {Arg::Text("P"), Arg::Text(""), Arg::Text("*"), Arg::Text("Customers")}); }},
+    {"VELAINIT, by-reference parameters",
+     [](Host& host) {
+         Browse(host);
+         host.setVar("mCase", Value::Text("l"));
+         host.setVar("mPrefix", Value::Text("b"));
+         host.setVar("mLabel", Value::Text("Find"));
+         host.setVar("mTitle", Value::Text("Customers"));
+         host.setVar("_VDBLCLICK", Value::Number(2));
+     },
+     [](StepRun& run) {
+         run.call("VELAINIT", {Arg::Ref("mCase"), Arg::Ref("mPrefix"), Arg::Ref("mLabel"), Arg::Ref("mTitle")});
+     }},
+    {"typing, Backspace, idle reset; _VELAINTER of 4 rows",
+     [](Host& host) {
+         Browse(host);
+         host.setArray("_VELAINTER", 4, 2,
+                       {Value::Number(132), Value::Number(142), Value::Number(148), Value::Number(153),
+                        Value::Number(97), Value::Number(65), Value::Number(114), Value::Number(82)});
+         host.call("VELAINIT", {Arg::Text("U"), Arg::Text(""), Arg::Text("Key:")});
+     },
+     [](StepRun& run) {
+         run.type("br");   // b: no row matches, toupper; r: row 4
+         run.key(8);       // Backspace
+         run.type("a");    // row 3
+         run.advance(1);
+         run.idle();       // starts the pause
+         run.advance(1);
+         run.idle();       // the pause exceeded: back to the prefix
+     }},
+    {"VELAPERS keylen, value by reference",
+     [](Host& host) {
+         Browse(host);
+         host.setVar("nLen", Value::Integer(10));
+         host.call("VELAINIT", {Arg::Text("U")});
+     },
+     [](StepRun& run) { run.call("VELAPERS", {Arg::Text("KEYLEN"), Arg::Ref("nLen")}); }},
+    {"VELAPERS calc, type word by reference",
+     [](Host& host) {
+         Browse(host);
+         host.setVar("mType", Value::Text("Calc"));
+         host.call("VELAINIT", {Arg::Text("U"), Arg::Text(""), Arg::Text("Key:")});
+     },
+     [](StepRun& run) { run.call("VELAPERS", {Arg::Ref("mType")}); }},
+    {"VELAPERS standard, with a value",
+     [](Host& host) {
+         Browse(host);
+         host.call("VELAINIT", {Arg::Text("U")});
+     },
+     [](StepRun& run) { run.call("VELAPERS", {Arg::Text("standard"), Arg::Integer(3)}); }},
+    {"VELASEARCH and VELAVERS results",
+     [](Host& host) {
+         Browse(host);
+         host.call("VELAINIT", {Arg::Text("U")});
+         host.type("br");
+     },
+     [](StepRun& run) {
+         run.call("VELASEARCH");
+         run.call("VELAVERS");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, FaultSweep, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                             return "Scenario" + std::to_string(info.index);
+                         });
+
+}  // namespace
