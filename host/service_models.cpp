@@ -238,7 +238,7 @@ uint32_t Host::serveLoadVariable(const HostLocator* locator, HostValue* value) {
         if (row == 0) row = 1;
         if (column == 0) column = 1;
         int columns = v.dimensions == 1 ? 1 : v.columns;
-        if (row > v.rows || column > columns) return kErrorSubscript;
+        if (row < 1 || column < 1 || row > v.rows || column > columns) return kErrorSubscript;
         fillValue(*value, v.elements[static_cast<size_t>((row - 1) * columns + (column - 1))], kCopyTag);
     }
     if (value->type == 'C' && value->handle == 0) return kErrorNoMemory;
