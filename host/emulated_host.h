@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,8 @@ public:
     std::vector<Key> keysToHost;         // keys the host handled itself, as rewritten
     bool handlerActive() const { return handlerId_ != 0; }
     uint32_t handlerId() const { return handlerId_; }
+    // Handlers registered and not deactivated; events go to the latest only.
+    int handlersRegistered() const { return static_cast<int>(registeredHandlers_.size()); }
     uint32_t handlerRoutine() const { return handlerRoutine_; }
 
     // Memory variables and arrays (names are case-insensitive).
@@ -267,6 +270,7 @@ private:
     uint32_t nextWindow_ = 2;
 
     uint32_t handlerId_ = 0, handlerRoutine_ = 0, handlerDispatch_ = 0, nextHandlerId_ = 1;
+    std::set<uint32_t> registeredHandlers_;
 
     Outcome* current_ = nullptr;       // the call or event being served
     std::vector<std::string> paramTextsAfter_;

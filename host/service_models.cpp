@@ -176,11 +176,13 @@ void Host::serve(ServiceRequest& request) {
         handlerRoutine_ = request.argA;
         handlerDispatch_ = request.argC;
         handlerId_ = nextHandlerId_++;
+        registeredHandlers_.insert(handlerId_);
         request.argA = handlerId_;
         break;
     case kHostDeactivateHandler:
         deactivatedIds.push_back(request.argA);
         if (request.argA != 0 && request.argA == handlerId_) handlerId_ = 0;
+        registeredHandlers_.erase(request.argA);
         break;
     case kHostMessageBox: {
         const auto* buttons = At<const MessageButtons>(request.extra);
