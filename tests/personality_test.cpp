@@ -142,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TypeByReferenceToANumber", {Arg::Ref("m.number")}, kErrorParamType, ""},
         // design.md 3, item 6: a failed load raises the host's number.
         Refusal{"ValueNotLoaded", {Arg::Text("keylen"), Arg::Ref("m.missing")}, 12, ""},
+        // A loaded text where the integer belongs: 901, its copy freed first.
+        Refusal{"ValueByReferenceToAText", {Arg::Text("calc"), Arg::Ref("m.type")}, kErrorParamType, ""},
         Refusal{"TypeNotLoaded", {Arg::Ref("m.missing")}, 12, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
