@@ -31,9 +31,17 @@ constexpr uint32_t kInjectedLoadError = 1234;  // what a failing HostLoadVariabl
 constexpr int32_t kInjectedEvaluateError = -1234;
 const char kPersUsage[] = "usage: =VelaPers('Type', [value]) - see Vela.doc for more info";
 
-enum class FaultKind { kLoadVariable, kEvaluate, kTableFull, kMemory, kNested };
-constexpr FaultKind kAllKinds[] = {FaultKind::kLoadVariable, FaultKind::kEvaluate,
-                                   FaultKind::kTableFull, FaultKind::kMemory, FaultKind::kNested};
+// The nested kinds call, while the host serves a request: VELAPERS without parameters
+// (raises at once), VELACANC (ends the search), VELAINIT('U') (starts a new one).
+enum class FaultKind { kLoadVariable, kEvaluate, kTableFull, kMemory, kNested, kNestedCancel, kNestedRestart };
+constexpr FaultKind kAllKinds[] = {FaultKind::kLoadVariable, FaultKind::kEvaluate, FaultKind::kTableFull,
+                                   FaultKind::kMemory, FaultKind::kNested, FaultKind::kNestedCancel,
+                                   FaultKind::kNestedRestart};
+constexpr size_t kKinds = sizeof kAllKinds / sizeof kAllKinds[0];
+
+bool IsNested(FaultKind kind) {
+    return kind == FaultKind::kNested || kind == FaultKind::kNestedCancel || kind == FaultKind::kNestedRestart;
+}
 
 const char* NameOf(FaultKind kind) {
     switch (kind) {
@@ -41,7 +49,9 @@ const char* NameOf(FaultKind kind) {
     case FaultKind::kEvaluate: return "evaluate";
     case FaultKind::kTableFull: return "table full";
     case FaultKind::kMemory: return "memory";
-    case FaultKind::kNested: return "nested";
+    case FaultKind::kNested: return "nested raise";
+    case FaultKind::kNestedCancel: return "nested VELACANC";
+    case FaultKind::kNestedRestart: return "nested VELAINIT";
     }
     return "?";
 }
@@ -54,23 +64,31 @@ std::string ModulePath() {
 #endif
 }
 
-// The search as the host sees it: its handler, the library's blocks, its own window.
+// The search as the host sees it: its handlers, the library's blocks, its own windows.
 struct SearchPicture {
-    bool handler = false;
+    int handlers = 0;   // registered and not deactivated
     int blocks = 0;
     int copies = 0;
-    bool ownWindow = false;
+    int windows = 0;    // the library's windows on the screen
     bool operator==(const SearchPicture&) const = default;
 };
 
 SearchPicture PictureOf(Host& host) {
-    return {host.handlerActive(), host.libraryBlocks(), host.copyBlocks(),
-            host.openLibraryWindow() != nullptr};
+    int windows = 0;
+    for (const vhost::Window* w : host.libraryWindows()) windows += !w->removed;
+    return {host.handlersRegistered(), host.libraryBlocks(), host.copyBlocks(), windows};
 }
 
 std::string Describe(const SearchPicture& p) {
-    return std::string(p.handler ? "handler" : "no handler") + ", " + std::to_string(p.blocks) +
-           " blocks, " + std::to_string(p.copies) + " copies, " + (p.ownWindow ? "own window" : "no window");
+    return std::to_string(p.handlers) + " handlers, " + std::to_string(p.blocks) + " blocks, " +
+           std::to_string(p.copies) + " copies, " + std::to_string(p.windows) + " windows";
+}
+
+// No search at all, or one whole search: one handler, its key buffer (and title text),
+// at most one own window, no loaded copy.
+bool NoneOrWhole(const SearchPicture& p) {
+    if (p == SearchPicture{}) return true;
+    return p.handlers == 1 && p.blocks >= 1 && p.blocks <= 2 && p.copies == 0 && p.windows <= 1;
 }
 
 void PrintTo(const SearchPicture& p, std::ostream* out) { *out << Describe(p); }
@@ -105,6 +123,8 @@ public:
                                     static_cast<uint32_t>(kInjectedEvaluateError)});
             break;
         case FaultKind::kNested:
+        case FaultKind::kNestedCancel:
+        case FaultKind::kNestedRestart:
             host_.onService = [this](ServiceRequest&) { serviceSeen(); };
             break;
         default: break;
@@ -174,11 +194,12 @@ private:
         end(record);
     }
 
-    // The nested call: VELAPERS without parameters raises its usage message at once.
     void serviceSeen() {
         if (++nestedCounter_ != point_) return;
         size_t begin = host_.log.size();
-        nestedOutcomes.push_back(host_.call("VELAPERS"));
+        if (kind_ == FaultKind::kNested) nestedOutcomes.push_back(host_.call("VELAPERS"));
+        if (kind_ == FaultKind::kNestedCancel) nestedOutcomes.push_back(host_.call("VELACANC"));
+        if (kind_ == FaultKind::kNestedRestart) nestedOutcomes.push_back(host_.call("VELAINIT", {Arg::Text("U")}));
         nestedLog.push_back({begin, host_.log.size()});
     }
 
@@ -219,7 +240,7 @@ int CountPoints(Host& host, const StepRun& run, FaultKind kind) {
             continue;
         }
         for (const vhost::LoggedService* s : OwnEntries(host, run, a)) {
-            if (kind == FaultKind::kNested) points++;
+            if (IsNested(kind)) points++;
             if (kind == FaultKind::kLoadVariable && s->service == kHostLoadVariable) points++;
             if (kind == FaultKind::kEvaluate && s->service == kHostEvaluate) points++;
         }
@@ -243,7 +264,7 @@ Strike FindStrike(Host& host, const StepRun& run, FaultKind kind, int point) {
             continue;
         }
         for (const vhost::LoggedService* s : OwnEntries(host, run, a)) {
-            bool counts = kind == FaultKind::kNested ||
+            bool counts = IsNested(kind) ||
                           (kind == FaultKind::kLoadVariable && s->service == kHostLoadVariable) ||
                           (kind == FaultKind::kEvaluate && s->service == kHostEvaluate);
             if (counts && ++seen == point) return {i, s->text};
@@ -282,7 +303,7 @@ void CheckStrike(const StepRun& run, const Strike& strike, FaultKind kind,
         ASSERT_TRUE(a.outcome.raised) << "load of " << strike.text;
         EXPECT_FALSE(a.outcome.userError);
         EXPECT_EQ(a.outcome.errorNumber, kInjectedLoadError);
-        EXPECT_EQ(a.after, none) << "load of " << strike.text << ": " << Describe(a.after);
+        EXPECT_EQ(a.after, none) << "load of " << strike.text;
         break;
     case FaultKind::kEvaluate:
         if (strike.text == "COL()") {
@@ -293,7 +314,7 @@ void CheckStrike(const StepRun& run, const Strike& strike, FaultKind kind,
         }
         ASSERT_TRUE(a.outcome.raised) << "evaluation of " << strike.text;
         EXPECT_EQ(static_cast<int32_t>(a.outcome.errorNumber), kInjectedEvaluateError);
-        EXPECT_EQ(a.after, none) << strike.text << ": " << Describe(a.after);
+        EXPECT_EQ(a.after, none) << strike.text;
         break;
     case FaultKind::kTableFull:
     case FaultKind::kMemory:
@@ -306,12 +327,12 @@ void CheckStrike(const StepRun& run, const Strike& strike, FaultKind kind,
             // The terminator's resize failed: 182, and the search is not touched.
             ASSERT_TRUE(a.outcome.raised);
             EXPECT_EQ(a.outcome.errorNumber, kErrorHandle);
-            EXPECT_EQ(a.after, a.before) << Describe(a.after);
+            EXPECT_EQ(a.after, a.before);
         } else {
             ASSERT_EQ(a.function, "VELAINIT");
             ASSERT_TRUE(a.outcome.raised);
             EXPECT_EQ(a.outcome.errorNumber, kErrorHandle);
-            EXPECT_EQ(a.after, none) << Describe(a.after);
+            EXPECT_EQ(a.after, none);
         }
         break;
     case FaultKind::kNested: {
@@ -334,6 +355,20 @@ void CheckStrike(const StepRun& run, const Strike& strike, FaultKind kind,
         }
         break;
     }
+    case FaultKind::kNestedCancel:
+    case FaultKind::kNestedRestart: {
+        // The later call wins: the routine it interrupted neither raises nor builds on a
+        // search that is gone; afterwards there is one whole search or none.
+        ASSERT_EQ(run.nestedOutcomes.size(), 1u);
+        EXPECT_EQ(run.nestedOutcomes[0].dispatchResult, 0);
+        EXPECT_FALSE(run.nestedOutcomes[0].raised) << run.nestedOutcomes[0].errorMessage;
+        for (const ActionRecord& other : run.actions) EXPECT_FALSE(other.outcome.raised) << other.function;
+        EXPECT_TRUE(NoneOrWhole(a.after)) << Describe(a.after);
+        if (kind == FaultKind::kNestedRestart) {
+            EXPECT_EQ(a.after.handlers, 1) << "the new search stands";
+        }
+        break;
+    }
     }
 }
 
@@ -343,8 +378,8 @@ void CheckCleanAndUsable(Host& host) {
     EXPECT_EQ(host.libraryBlocks(), 0) << "blocks of the library's after VELACANC";
     EXPECT_EQ(host.copyBlocks(), 0) << "loaded copies after VELACANC";
     EXPECT_EQ(host.usedSlots(), 0) << "blocks of any kind after VELACANC";
-    EXPECT_FALSE(host.handlerActive());
-    EXPECT_EQ(host.openLibraryWindow(), nullptr);
+    EXPECT_EQ(host.handlersRegistered(), 0) << "a handler stays registered after VELACANC";
+    EXPECT_EQ(host.openLibraryWindow(), nullptr) << "a window of the library's stays on the screen";
 
     host.useTable({"ADAMS", "BAKER", "BROWN", "CLARK", "DAVIS"});
     host.releaseVar("_VELAINTER");
@@ -361,9 +396,9 @@ void CheckCleanAndUsable(Host& host) {
 }
 
 struct Tally {
-    int points[5] = {};
-    int run[5] = {};
-    bool hooked[5] = {true, true, true, true, true};  // false: this module has no such hook
+    int points[kKinds] = {};
+    int run[kKinds] = {};
+    bool hooked[kKinds] = {true, true, true, true, true, true, true};  // false: no such hook here
 };
 
 class FaultSweep : public ::testing::TestWithParam<Scenario> {
@@ -417,10 +452,15 @@ TEST_P(FaultSweep, EveryPointFailsSoundly) {
             CheckRaisesEndTheirRoutines(*host, run);
             Strike strike = FindStrike(*host, run, kind, point);
             CheckStrike(run, strike, kind, cleanActions);
-            // (c) either the search the clean run built, or none.
+            // (c) either the search the clean run built, or none; after a nested call
+            // that started a search, that one.
             SearchPicture final = PictureOf(*host);
-            EXPECT_TRUE(final == SearchPicture{} || final == cleanActions.back().after)
-                << "half-built: " << Describe(final);
+            if (IsNested(kind) && kind != FaultKind::kNested) {
+                EXPECT_TRUE(NoneOrWhole(final)) << "half-built: " << Describe(final);
+            } else {
+                EXPECT_TRUE(final == SearchPicture{} || final == cleanActions.back().after)
+                    << "half-built: " << Describe(final);
+            }
             CheckCleanAndUsable(*host);
             tally.run[k]++;
             if (HasFatalFailure()) return;

@@ -34,11 +34,20 @@ void ReleaseParamText(const HostValue* value, bool loaded) {
     if (loaded) ReleaseLoadedText(value);
 }
 
+// A nested call while the host loaded a parameter ended this activation's search or
+// started another: the loaded text goes, and so does this activation.
+void EndIfSupersededAfterFetch(uint32_t generation, const HostValue* value, bool loaded) {
+    if (SearchGeneration() == generation) return;
+    ReleaseParamText(value, loaded);
+    EndIfSuperseded(generation);
+}
+
 // Copies text parameter `slot` into a new NUL-terminated block of the library, held
 // from then on (`held` is set), and releases the loaded text. Gives the text's length.
-uint32_t CopyTextParam(ParamBlock* params, int slot, MemHandle* block, int32_t* held) {
+uint32_t CopyTextParam(ParamBlock* params, int slot, MemHandle* block, int32_t* held, uint32_t generation) {
     HostValue value;
     bool loaded = FetchParam(params, slot, 'C', &value);
+    EndIfSupersededAfterFetch(generation, &value, loaded);
     uint32_t length = value.length;
     MemHandle copy = length < UINT32_MAX ? AllocHandle(length + 1, kLibraryTag) : 0;
     if (copy == 0) {
@@ -54,16 +63,16 @@ uint32_t CopyTextParam(ParamBlock* params, int slot, MemHandle* block, int32_t* 
     return length;
 }
 
-void ReadTitleParam(ParamBlock* params) {
+void ReadTitleParam(ParamBlock* params, uint32_t generation) {
     SearchState& s = searchState;
-    uint32_t length = CopyTextParam(params, kTitleSlot, &s.titleText, &s.titleHeld);
+    uint32_t length = CopyTextParam(params, kTitleSlot, &s.titleText, &s.titleHeld, generation);
     if (length > 0) s.titleFilter = 1;
 }
 
 // A non-empty label gives an own window, the label "*" the inline display.
-void ReadLabelParam(ParamBlock* params) {
+void ReadLabelParam(ParamBlock* params, uint32_t generation) {
     SearchState& s = searchState;
-    uint32_t length = CopyTextParam(params, kLabelSlot, &s.labelText, &s.labelHeld);
+    uint32_t length = CopyTextParam(params, kLabelSlot, &s.labelText, &s.labelHeld, generation);
     s.labelLen = static_cast<int32_t>(length);
     s.displayMode = length > 0 ? kDisplayOwnWindow : kDisplayNone;
     if (length == 1 && *static_cast<const char*>(HandlePtr(s.labelText)) == '*') {
@@ -73,9 +82,9 @@ void ReadLabelParam(ParamBlock* params) {
 
 // The key buffer holds at most 250 characters, prefix included: a longer prefix ends
 // the search (which releases the prefix copy just made).
-void ReadPrefixParam(ParamBlock* params) {
+void ReadPrefixParam(ParamBlock* params, uint32_t generation) {
     SearchState& s = searchState;
-    uint32_t length = CopyTextParam(params, kPrefixSlot, &s.prefixText, &s.prefixHeld);
+    uint32_t length = CopyTextParam(params, kPrefixSlot, &s.prefixText, &s.prefixHeld, generation);
     s.prefixLen = static_cast<int32_t>(length);
     if (length > static_cast<uint32_t>(kMaxKeyText)) {
         SearchClose();
@@ -89,9 +98,10 @@ void ReadPrefixParam(ParamBlock* params) {
     HostRaiseUserError("First parm must be U, L, A, or P");
 }
 
-void ReadCaseModeParam(ParamBlock* params) {
+void ReadCaseModeParam(ParamBlock* params, uint32_t generation) {
     HostValue value;
     bool loaded = FetchParam(params, kCaseModeSlot, 'C', &value);
+    EndIfSupersededAfterFetch(generation, &value, loaded);
     if (value.length != 1) RefuseCaseMode(&value, loaded);
     char mode = *static_cast<const char*>(HandlePtr(value.handle));
     switch (mode) {
@@ -106,14 +116,14 @@ void ReadCaseModeParam(ParamBlock* params) {
 
 // Parameters are read from the last to the first. An absent prefix or label is empty:
 // the texts of an earlier activation were released with it.
-void ReadParams(ParamBlock* params, int16_t count) {
+void ReadParams(ParamBlock* params, int16_t count, uint32_t generation) {
     SearchState& s = searchState;
     if (count < 2) s.prefixLen = 0;
     if (count < 3) s.labelLen = 0;
-    if (count >= 4) ReadTitleParam(params);
-    if (count >= 3) ReadLabelParam(params);
-    if (count >= 2) ReadPrefixParam(params);
-    if (count >= 1) ReadCaseModeParam(params);
+    if (count >= 4) ReadTitleParam(params, generation);
+    if (count >= 3) ReadLabelParam(params, generation);
+    if (count >= 2) ReadPrefixParam(params, generation);
+    if (count >= 1) ReadCaseModeParam(params, generation);
 }
 
 // The key starts as the prefix; the prefix copy is not needed after that.
@@ -143,9 +153,8 @@ uint64_t IntervalOf(double seconds) {
 
 // _VDBLCLICK when it is a number whose interval is not exactly the unset value, else
 // the host's own _DBLCLICK.
-void ReadResetInterval() {
-    SearchState& s = searchState;
-    s.resetInterval = kUnsetInterval;
+uint64_t ReadResetInterval() {
+    uint64_t interval = kUnsetInterval;
     int32_t index = HostNameIndex("_VDBLCLICK");
     HostLocator locator{};
     if (index >= 0 && HostFindVariable(index, &locator) != 0) {
@@ -155,14 +164,15 @@ void ReadResetInterval() {
         int32_t status = HostLoadVariable(&locator, &value);
         if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
         double seconds = 0;
-        if (TakeNumber(&value, &seconds)) s.resetInterval = IntervalOf(seconds);
+        if (TakeNumber(&value, &seconds)) interval = IntervalOf(seconds);
     }
-    if (s.resetInterval != kUnsetInterval) return;
+    if (interval != kUnsetInterval) return interval;
     HostValue value{};
     int32_t result = HostEvaluate(&value, "_DBLCLICK");
     if (result < 0) CloseAndRaise(static_cast<uint32_t>(result));
     double seconds = 0;
-    if (TakeNumber(&value, &seconds)) s.resetInterval = IntervalOf(seconds);
+    if (TakeNumber(&value, &seconds)) interval = IntervalOf(seconds);
+    return interval;
 }
 
 // SET('TALK'), SET('NEAR') or SET('BELL'): 1 when ON. The result's text is released.
@@ -180,33 +190,56 @@ bool HoldsAnything() {
     return s.keyBufferHeld == 1 || s.prefixHeld == 1 || s.labelHeld == 1 || s.titleHeld == 1;
 }
 
+// The last step: from here on the host delivers events. A registration made for a
+// search that a nested call ended meanwhile is taken back.
+void RegisterHandler(uint32_t generation) {
+    uint32_t id = HostActivateHandler(&OnEvent);
+    if (SearchGeneration() != generation) {
+        HostDeactivateHandler(id);
+        return;
+    }
+    searchState.handlerId = id;
+}
+
 }  // namespace
 
+// Each step that asks the host for something is followed by the check of the search
+// generation: a nested VELACANC or VELAINIT while the host served it wins, and this
+// activation ends quietly, writing nothing more into the search.
 void VelaInit(ParamBlock* params) {
     SearchState& s = searchState;
     s.lastSearch[0] = '\0';
     if (HoldsAnything()) SearchClose();
+    if (HoldsAnything()) return;  // a nested activation while the close was served stands
+    uint32_t generation = NextSearchGeneration();
     s.active = 1;
     int16_t count = params->count;
     if (count > kMaxParams || count < 0) {
         HostRaiseUserError("usage: =Vela([U/L/A[,prefix][,prefix]]");
     }
-    ReadParams(params, count);
+    ReadParams(params, count, generation);
     StartKey();
-    s.exitKey = ReadNumericVariable("_VEXITKEY");
-    if (s.exitKey == 0) s.exitKey = kDefaultExitKey;
-    ReadResetInterval();
-    if (ReadSetting("SET('TALK')") == 1 && s.displayMode == kDisplayNone) {
-        s.displayMode = kDisplayOwnWindow;
-    }
-    if (s.displayMode != kDisplayNone) OpenDisplay();
+    int32_t exitKey = ReadNumericVariable("_VEXITKEY");
+    EndIfSuperseded(generation);
+    s.exitKey = exitKey != 0 ? exitKey : kDefaultExitKey;
+    uint64_t interval = ReadResetInterval();
+    EndIfSuperseded(generation);
+    s.resetInterval = interval;
+    int32_t talk = ReadSetting("SET('TALK')");
+    EndIfSuperseded(generation);
+    if (talk == 1 && s.displayMode == kDisplayNone) s.displayMode = kDisplayOwnWindow;
+    if (s.displayMode != kDisplayNone) OpenDisplay(generation);
     if (s.labelHeld == 1) {
         FreeHandle(s.labelText);
         s.labelHeld = 0;
     }
-    s.nearOn = ReadSetting("SET('NEAR')");
-    s.bellOn = ReadSetting("SET('BELL')");
-    s.handlerId = HostActivateHandler(&OnEvent);
+    int32_t nearOn = ReadSetting("SET('NEAR')");
+    EndIfSuperseded(generation);
+    s.nearOn = nearOn;
+    int32_t bellOn = ReadSetting("SET('BELL')");
+    EndIfSuperseded(generation);
+    s.bellOn = bellOn;
+    RegisterHandler(generation);
 }
 
 bool FetchParam(ParamBlock* params, int index, char expected, HostValue* value) {

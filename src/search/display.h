@@ -2,9 +2,12 @@
 // (with an optional label), or inline at the cursor of the host's current window.
 #pragma once
 
-// Sets up the display of mode 2 or 3 for the activation; may end the search with the
-// host's error number when a coordinate cannot be evaluated.
-void OpenDisplay();
+#include <cstdint>
+
+// Sets up the display of mode 2 or 3 for the activation of search `generation`; may
+// end the search with the host's error number when a coordinate cannot be evaluated,
+// and ends quietly when a nested call takes the search over meanwhile.
+void OpenDisplay(uint32_t generation);
 
 // Writes the visible part of the key text (the typed part, at most displayWidth
 // characters of its end); nothing while no display is open.

@@ -83,31 +83,42 @@ int32_t TypedCharacter(const char* key, uint32_t keyCode, uint32_t sum) {
 }
 
 // Seeks the key; a key not found with NEAR off puts the record pointer back, after
-// the bell when BELL is on.
-void SeekKey(const HostValue* keyValue) {
+// the bell when BELL is on. Ends quietly when a nested call ends the search meanwhile.
+void SeekKey(const HostValue* keyValue, uint32_t generation) {
     SearchState& s = searchState;
     int32_t position = HostRecordPosition();
+    EndIfSuperseded(generation);
     s.lastFound = HostSeek(keyValue);
+    EndIfSuperseded(generation);
     if (s.lastFound == 0 && s.nearOn == 0) {
-        if (s.bellOn != 0) HostPutChar(kBellChar);
+        if (s.bellOn != 0) {
+            HostPutChar(kBellChar);
+            EndIfSuperseded(generation);
+        }
         HostGoToRecord(position);
     }
 }
 
-// Backspace or a typed character, then the seek of the key as it stands.
+// Backspace or a typed character, then the seek of the key as it stands. The key
+// buffer is the search's: after each host request the keystroke goes on only while the
+// search it started with still runs, since a nested call may have released the buffer.
 int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
     SearchState& s = searchState;
     if (!InFilteredWindow()) return 0;
     // Only a running search has a key buffer; an event after the close changes nothing.
     if (s.keyBufferHeld == 0) return 0;
+    uint32_t generation = SearchGeneration();
     LockHandle(s.keyBuffer);
     char* key = static_cast<char*>(HandlePtr(s.keyBuffer));
     int32_t limit = s.keyLength < kMaxKeyText ? s.keyLength : kMaxKeyText;
     if (sum == kBackspace) {
         s.keyPos--;
         ClearKeyArea();
+        EndIfSuperseded(generation);
     } else if (s.keyPos < limit) {
-        key[s.keyPos] = static_cast<char>(TypedCharacter(key, keyCode, sum));
+        char typed = static_cast<char>(TypedCharacter(key, keyCode, sum));
+        EndIfSuperseded(generation);
+        key[s.keyPos] = typed;
         s.keyPos++;
     }
     if (s.keyPos < s.prefixLen) {
@@ -126,7 +137,9 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
         keyValue.length = static_cast<uint32_t>(length);
         keyValue.handle = s.keyBuffer;
         ShowKey(key);
-        SeekKey(&keyValue);
+        EndIfSuperseded(generation);
+        SeekKey(&keyValue, generation);
+        EndIfSuperseded(generation);
         if (calc) TextCopy(key, s.keyBackup);  // typing goes on from the unpadded key
     }
     s.restartTimer = 1;
@@ -202,9 +215,13 @@ int32_t ResetKey(HostEvent* event) {
 
 int32_t TitleMatches() {
     const SearchState& s = searchState;
+    uint32_t generation = SearchGeneration();
     LockHandle(s.titleText);
     char title[kWindowTitleBytes] = {};
     HostWindowTitle(HostCurrentWindow(), title);
+    // A nested call while the host served these requests may have ended the search and
+    // released the filter text with it.
+    EndIfSuperseded(generation);
     title[kWindowTitleBytes - 1] = '\0';  // whatever the host wrote, the text ends here
     bool equal = TextEqual(title, static_cast<const char*>(HandlePtr(s.titleText)));
     UnlockHandle(s.titleText);

@@ -1,6 +1,7 @@
 // The search state with its load-time values, and the end of the search.
 #include "search/search_state.h"
 
+#include "bridge/entry.h"
 #include "bridge/handles.h"
 #include "bridge/host_services.h"
 
@@ -45,6 +46,8 @@ SearchState searchState = {
 
 namespace {
 
+uint32_t searchGeneration = 0;
+
 void ReleaseIfHeld(MemHandle handle, int32_t& held) {
     if (held == 1) FreeHandle(handle);
     held = 0;
@@ -61,12 +64,17 @@ void ReleaseHeldTexts() {
 }  // namespace
 
 void SearchClose() {
+    uint32_t generation = NextSearchGeneration();
     // Always, with the latest id: 0 before the first activation.
     HostDeactivateHandler(searchState.handlerId);
+    // A nested call while the host served the request has ended this search already,
+    // or started another that stays.
+    if (SearchGeneration() != generation) return;
     ReleaseHeldTexts();
     // An inline display writes into the host's own window, which stays as it is.
     if (searchState.displayOpen == 1 && searchState.displayMode != kDisplayInline) {
         HostWindowState(searchState.displayWindow, kWindowRemove);
+        if (SearchGeneration() != generation) return;
     }
     searchState.displayMode = kDisplayNone;
     searchState.displayOpen = 0;
@@ -79,3 +87,11 @@ void CloseAndRaise(uint32_t code) {
 }
 
 void VelaClose(ParamBlock*) { SearchClose(); }
+
+uint32_t SearchGeneration() { return searchGeneration; }
+
+uint32_t NextSearchGeneration() { return ++searchGeneration; }
+
+void EndIfSuperseded(uint32_t generation) {
+    if (searchGeneration != generation) UnwindToEntry();
+}
