@@ -568,3 +568,60 @@ TEST_F(CalcKeyTest, EightWideKeyAB) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// A host program that starts a new search (or ends this one) while the host serves one
+// of the keystroke's requests: the interrupted keystroke ends quietly and touches
+// neither the released key buffer nor the new search. Under the sanitizers a write into
+// the old buffer would show.
+struct NestedCase {
+    const char* name;
+    uint32_t service;   // the keystroke's request during which the program acts
+    bool calc;
+    bool restart;       // VELAINIT; else VELACANC
+};
+
+class NestedDuringAKeystroke : public KeyTest, public ::testing::WithParamInterface<NestedCase> {};
+
+TEST_P(NestedDuringAKeystroke, LeavesTheLaterCallsSearch) {
+    const NestedCase& c = GetParam();
+    if (c.calc) {
+        call("VELAPERS", {Arg::Text("calc")});
+        call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(10)});
+    }
+    ASSERT_TRUE(Start({Arg::Text("U"), Arg::Text(""), Arg::Text("Find:"), Arg::Text("Customers")}));
+    host->type("ab");
+    bool done = false;
+    vhost::Outcome nested;
+    host->onService = [&](ServiceRequest& r) {
+        if (r.service != c.service || done) return;
+        done = true;
+        nested = c.restart ? host->call("VELAINIT", {Arg::Text("U")}) : host->call("VELACANC");
+    };
+    host->key('c');
+    host->onService = nullptr;
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(nested.raised);
+    EXPECT_FALSE(host->lastEventOutcome.raised);
+    EXPECT_EQ(host->handlerActive(), c.restart);
+    EXPECT_EQ(host->libraryBlocks(), c.restart ? 1 : 0) << "the new key buffer, or nothing";
+    if (c.restart) {
+        host->type("d");
+        EXPECT_EQ(LastSought(), c.calc ? "         D" : "D") << "the new search starts from its own empty key";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, NestedDuringAKeystroke,
+    ::testing::Values(NestedCase{"RestartInTheTitleRequest", kHostWindowTitle, false, true},
+                      NestedCase{"RestartInTheConversion", kHostNameIndex, false, true},
+                      NestedCase{"CancelInTheConversion", kHostNameIndex, false, false},
+                      NestedCase{"RestartInTheDisplay", kHostSetCursor, false, true},
+                      NestedCase{"RestartInTheRecordPosition", kHostRecordPosition, true, true},
+                      NestedCase{"RestartInTheCalcSeek", kHostSeek, true, true},
+                      NestedCase{"CancelInTheCalcSeek", kHostSeek, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
