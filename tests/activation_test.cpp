@@ -1,4 +1,4 @@
-// VELAINIT (spec Part 2.2): its four parameters by value and by reference, the exit key,
+// VELAINIT: its four parameters by value and by reference, the exit key,
 // the reset interval, the host settings TALK, NEAR and BELL, and every error it can
 // end with. After each error no search is running and the HandleTable is as before.
 #include "search_fixture.h"
@@ -13,7 +13,7 @@ using vhost::Fault;
 class ActivationTest : public SearchTest {};
 
 // The first activation with no parameters: case mode 'A', an empty prefix, no title
-// filter, exit key 23, no display; the sources are read in the order of the spec.
+// filter, exit key 23, no display; the sources are read in their fixed order.
 TEST_F(ActivationTest, FirstActivationWithoutParameters) {
     ASSERT_TRUE(Start());
     struct Step { uint32_t service; const char* text; };
@@ -357,7 +357,7 @@ TEST_F(ActivationTest, ActivationResumesKeyHandling) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The failure table of Part 2.2. Each case runs with no search before it and with a
+// Every way VELAINIT can fail. Each case runs with no search before it and with a
 // running search that has an own window; afterwards no search runs, nothing of the
 // library's is in the HandleTable, which is exactly as before, and keys reach the host.
 

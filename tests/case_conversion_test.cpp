@@ -1,4 +1,4 @@
-// National case conversion through _VELAINTER (spec Part 2.5), seen through typing: the
+// National case conversion through _VELAINTER, seen through typing: the
 // byte a key adds in modes 'U', 'L' and 'P'. The array is looked up, checked and read
 // afresh for every converted character; its shape errors and failed element loads end
 // the search.
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         // (256 and up) is left as it is, and its low byte stored.
         ConversionCase{"ScanCodeUpper", NoArray, "U", 0x1E5, 0xE5},
         ConversionCase{"ScanCodeLower", NoArray, "L", 0x1C1, 0xC1},
-        // The spec's pairs (132, 142) and (148, 153).
+        // The pairs (132, 142) and (148, 153).
         ConversionCase{"NationalUpper", National, "U", 132, 142},
         ConversionCase{"NationalLower", National, "L", 153, 148},
         ConversionCase{"UpperCodeNotInTheLowerColumn", National, "U", 142, 142},

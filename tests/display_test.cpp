@@ -1,4 +1,4 @@
-// The display of the typed key (spec Part 2.4): the own window with its rectangle,
+// The display of the typed key: the own window with its rectangle,
 // option words, border and label, and what its character grid shows after each key;
 // the inline display at ROW()/COL() up to WCOL(), from integer and number results; the
 // start rule of ShowKey; the display's errors.

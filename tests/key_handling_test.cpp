@@ -1,4 +1,4 @@
-// The search end to end (spec Part 2.3): a table of names in the index, VELAINIT, keys
+// The search end to end: a table of names in the index, VELAINIT, keys
 // typed; after each key the record pointer, VELAFOUND() and VELASEARCH(). Backspace,
 // Ctrl+Y, the idle reset, the keys that end the search, the whole key table, the title
 // filter, keys not found, suspension, and the calc key type.
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {' ', "Van ", "Van Dyke", true}, {'d', "Van D", "Van Dyke", true}, {'Y', "Van Dy", "Van Dyke", true}}},
         CaseModeRun{"UpperAfterAPrefix", "U", "SM", {{'y', "SMY", "SMYTHE", true}, {'t', "SMYT", "SMYTHE", true}}},
         CaseModeRun{"LowerPrefixNotConverted", "L", "VAN", {{' ', "VAN ", "VAN DYKE", true}, {'D', "VAN d", "VAN DYKE", false}}},
-        // The spec's example: a lower-case prefix, then x, space, y: X, space, Y.
+        // A lower-case prefix, then x, space, y: X, space, Y.
         CaseModeRun{"ProperAfterALowerPrefix", "P", "mc",
                     {{'x', "mcX", "ADAMS", false}, {' ', "mcX ", "ADAMS", false}, {'y', "mcX Y", "ADAMS", false}}},
         CaseModeRun{"NotFoundPutsThePointerBack", "A", "",

@@ -1,4 +1,4 @@
-// VELAPERS (spec Part 3.1): the key type and the key length, its messages, and what it
+// VELAPERS: the key type and the key length, its messages, and what it
 // does to the host's block of the type text: one byte longer and lowered, resized
 // before it is locked (design.md 3, item 12), unlocked and a loaded copy freed before
 // any raise (item 11).
