@@ -255,7 +255,10 @@ bool FetchParam(ParamBlock* params, int index, char expected, HostValue* value) 
     } else {
         std::memcpy(value, slot, sizeof *value);
     }
-    if (value->type != expected) {
+    // A text whose handle names no block has no characters to read: it is refused as
+    // a value of the wrong type would be.
+    bool unreadable = value->type == 'C' && value->length > 0 && HandlePtr(value->handle) == nullptr;
+    if (value->type != expected || unreadable) {
         if (loaded) ReleaseLoadedText(value);
         CloseAndRaise(kErrorParamType);
     }
