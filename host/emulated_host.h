@@ -234,7 +234,7 @@ private:
 
     uint32_t serveLoadVariable(const HostLocator* locator, HostValue* value);
     uint32_t serveEvaluate(HostValue* value, const std::string& expression);
-    uint32_t serveSeek(const HostValue* key);
+    uint32_t serveSeek(const std::string& sought);
     uint32_t serveOpenWindow(const ServiceRequest& request);
     void serveReturn(const HostValue* value);
     void serveError(ServiceRequest& request);

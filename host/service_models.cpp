@@ -196,7 +196,8 @@ void Host::serve(ServiceRequest& request) {
     }
     case kHostRaiseError:
     case kHostRaiseUserError: serveError(request); break;
-    case kHostSeek: request.argA = serveSeek(At<const HostValue>(request.argA)); break;
+    // The key as read on arrival: a nested call of the hook may have released its block.
+    case kHostSeek: request.argA = serveSeek(text); break;
     case kHostArrayLength: {
         auto index = static_cast<int32_t>(request.argA);
         request.argA = 0;
@@ -275,8 +276,7 @@ uint32_t Host::serveEvaluate(HostValue* value, const std::string& expression) {
     return 0;
 }
 
-uint32_t Host::serveSeek(const HostValue* key) {
-    std::string sought = handleText(key->handle, key->length);
+uint32_t Host::serveSeek(const std::string& sought) {
     // The index: record numbers in key order, equal keys in record order.
     std::vector<int> order(keys_.size());
     for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i) + 1;
