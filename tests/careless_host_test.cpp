@@ -43,3 +43,31 @@ TEST_F(CarelessHostTest, TextParameterWithoutABlockIsRefused) {
 }
 
 }  // namespace
+
+// The host raises an error of its own while the close takes the own window away. The
+// title filter must not outlive its released text, and the next VELAINIT takes the
+// window that stayed on the screen away before it starts.
+class RaisingHostTest : public HostTest {};
+
+TEST_F(RaisingHostTest, ErrorWhileTheWindowIsTakenAwayLeavesNoStaleFilter) {
+    host->useTable({"ADAMS", "BAKER", "BROWN"});
+    host->openWindow("Customers", 60, 15);
+    ASSERT_FALSE(call("VELAINIT", {Arg::Text("U"), Arg::Text(""), Arg::Text("Find:"), Arg::Text("Customers")}).raised);
+    vhost::Window* first = host->openLibraryWindow();
+    ASSERT_NE(first, nullptr);
+
+    host->faults = {{kHostWindowState, "", 0, vhost::Fault::kRaise, 77}};
+    vhost::Outcome closed = call("VELACANC");
+    EXPECT_TRUE(closed.raised);
+    EXPECT_EQ(closed.errorNumber, 77u);
+    EXPECT_EQ(host->libraryBlocks(), 0) << "the texts went before the window";
+    EXPECT_FALSE(first->removed) << "the host refused to take it away";
+    host->faults.clear();
+
+    // A new search without a title filter, typed into a window of another title.
+    ASSERT_FALSE(call("VELAINIT", {Arg::Text("U"), Arg::Text("B"), Arg::Text("")}).raised);
+    EXPECT_TRUE(first->removed) << "the window left over is taken away first";
+    host->openWindow("Orders", 60, 15);
+    EXPECT_EQ(host->key('r'), 1) << "no filter of the old search applies";
+    EXPECT_EQ(host->currentKey(), "BROWN");
+}

@@ -190,6 +190,10 @@ bool HoldsAnything() {
     return s.keyBufferHeld == 1 || s.prefixHeld == 1 || s.labelHeld == 1 || s.titleHeld == 1;
 }
 
+// What an earlier search left: its texts, or an own window that is still on the screen
+// because the host raised an error while the close took it away.
+bool LeftOver() { return HoldsAnything() || searchState.displayOpen == 1; }
+
 // The last step: from here on the host delivers events. A registration made for a
 // search that a nested call ended meanwhile is taken back.
 void RegisterHandler(uint32_t generation) {
@@ -209,7 +213,7 @@ void RegisterHandler(uint32_t generation) {
 void VelaInit(ParamBlock* params) {
     SearchState& s = searchState;
     s.lastSearch[0] = '\0';
-    if (HoldsAnything()) SearchClose();
+    if (LeftOver()) SearchClose();
     if (HoldsAnything()) return;  // a nested activation while the close was served stands
     uint32_t generation = NextSearchGeneration();
     s.active = 1;

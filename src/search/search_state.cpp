@@ -59,6 +59,9 @@ void ReleaseHeldTexts() {
     ReleaseIfHeld(searchState.labelText, searchState.labelHeld);
     ReleaseIfHeld(searchState.keyBuffer, searchState.keyBufferHeld);
     ReleaseIfHeld(searchState.titleText, searchState.titleHeld);
+    // The filter goes with its text at once: should the host raise an error while it
+    // takes the window away, no filter may be left naming a released block.
+    searchState.titleFilter = 0;
 }
 
 }  // namespace
