@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 namespace vhost {
@@ -344,7 +345,7 @@ void Host::writeText(Window& w, const std::string& text) {
             w.column < static_cast<int>(w.grid[static_cast<size_t>(w.row)].size())) {
             w.grid[static_cast<size_t>(w.row)][static_cast<size_t>(w.column)] = c;
         }
-        w.column++;
+        if (w.column < INT_MAX) w.column++;  // a cursor set far off the window stays there
     }
 }
 
