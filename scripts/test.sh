@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test on the three presets: linux32 natively, win32
-# under Wine against the real DLL, asan32 with AddressSanitizer and UBSan. Installs the
-# toolchains first when they are missing. Give preset names to run only those.
+# Builds everything and runs every test: the three presets (linux32 natively, win32
+# under Wine against the real DLL, asan32 with AddressSanitizer and UBSan), each with its
+# fault sweep and (on Linux) its soak; then the linux32 suite under valgrind memcheck,
+# and the fuzzer for a bounded time (VELA_FUZZ_SECONDS, default 120). Installs the
+# toolchains first when they are missing. Give step names to run only those:
+#   bash scripts/test.sh linux32 valgrind
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
-presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(linux32 win32 asan32)
+steps=("$@")
+[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 asan32 valgrind fuzz)
 
 export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started_wineserver=0
 cleanup() { if [ "$started_wineserver" = 1 ]; then wineserver -k 2>/dev/null || true; fi; }
 trap cleanup EXIT
 
-for preset in "${presets[@]}"; do
-  echo "=== $preset"
+run_preset() {
+  local preset=$1
   if [ "$preset" = win32 ] && [ "$started_wineserver" = 0 ]; then
     mkdir -p "$WINEPREFIX"
     # One persistent wineserver for the whole run: every Wine start then takes ~2 s.
@@ -24,5 +27,25 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
+  # The tallies of the fault sweep and the soak, as the tests printed them.
+  grep -hE '^(fault sweep|soak):' "build/$preset/Testing/Temporary/LastTest.log" || true
+}
+
+# The linux32 suite, fault sweep included, under memcheck; the soak with a shorter session.
+run_valgrind() {
+  [ -x build/linux32/vela_tests ] || { cmake --preset linux32 >/dev/null; cmake --build --preset linux32; }
+  VELA_SOAK_EVENTS=20000 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+    -q build/linux32/vela_tests --gtest_brief=1
+  echo "valgrind memcheck: no error"
+}
+
+for step in "${steps[@]}"; do
+  echo "=== $step"
+  case "$step" in
+    linux32|win32|asan32) run_preset "$step" ;;
+    valgrind) run_valgrind ;;
+    fuzz) bash scripts/fuzz.sh "${VELA_FUZZ_SECONDS:-120}" ;;
+    *) echo "unknown step $step" >&2; exit 2 ;;
+  esac
 done
-echo "all tests passed: ${presets[*]}"
+echo "all passed: ${steps[*]}"
