@@ -34,9 +34,13 @@ run_preset() {
 # The linux32 suite, fault sweep included, under memcheck; the soak with a shorter session.
 run_valgrind() {
   [ -x build/linux32/vela_tests ] || { cmake --preset linux32 >/dev/null; cmake --build --preset linux32; }
+  local log=build/linux32/valgrind.log status=0
   VELA_SOAK_EVENTS=20000 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
-    -q build/linux32/vela_tests --gtest_brief=1
-  echo "valgrind memcheck: no error"
+    --suppressions=scripts/valgrind.supp --log-file="$log" \
+    build/linux32/vela_tests --gtest_brief=1 || status=$?
+  [ "$status" -eq 0 ] || cat "$log"
+  grep -E 'ERROR SUMMARY|definitely lost' "$log" | sed 's/^==[0-9]*== /valgrind: /'
+  return "$status"
 }
 
 for step in "${steps[@]}"; do
