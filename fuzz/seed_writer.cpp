@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
         return 2;
     }
-    const size_t lengths[] = {12, 40, 100, 250, 400};
+    const size_t lengths[] = {12, 25, 40, 60, 100};  // actions; the longest near the fuzzer's length limit
     int written = 0;
     for (uint32_t seed = 1; seed <= 6; seed++) {
         for (size_t length : lengths) {

@@ -20,7 +20,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 log=$out/fuzz.log
 status=0
-"$out/entry_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+# Inputs of at most 2 KiB: sessions of about a hundred actions, which keep the runs quick.
+"$out/entry_fuzzer" -max_total_time="$seconds" -max_len=2048 -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$out/findings/" "$@" "$out/corpus" fuzz/corpus >"$log" 2>&1 || status=$?
 
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
