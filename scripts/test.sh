@@ -28,7 +28,7 @@ run_preset() {
   cmake --build --preset "$preset"
   ctest --preset "$preset"
   # The tallies of the fault sweep and the soak, as the tests printed them.
-  grep -hE '^(fault sweep|soak):' "build/$preset/Testing/Temporary/LastTest.log" || true
+  grep -hE '^(fault sweep|soak)( total)?:' "build/$preset/Testing/Temporary/LastTest.log" || true
 }
 
 # The linux32 suite, fault sweep included, under memcheck; the soak with a shorter session.
