@@ -151,26 +151,31 @@ uint64_t IntervalOf(double seconds) {
     return static_cast<uint64_t>(TruncateToInt64(product));
 }
 
+// The host memory variable `name` when it exists and holds a number. A failed load
+// ends the search with the host's error number.
+bool LoadNumberVariable(const char* name, double* number) {
+    int32_t index = HostNameIndex(name);
+    if (index < 0) return false;
+    HostLocator locator{};
+    if (HostFindVariable(index, &locator) == 0) return false;
+    locator.subscript1 = 0;
+    locator.subscript2 = 0;
+    HostValue value{};
+    int32_t status = HostLoadVariable(&locator, &value);
+    if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
+    return TakeNumber(&value, number);
+}
+
 // _VDBLCLICK when it is a number whose interval is not exactly the unset value, else
 // the host's own _DBLCLICK.
 uint64_t ReadResetInterval() {
     uint64_t interval = kUnsetInterval;
-    int32_t index = HostNameIndex("_VDBLCLICK");
-    HostLocator locator{};
-    if (index >= 0 && HostFindVariable(index, &locator) != 0) {
-        locator.subscript1 = 0;
-        locator.subscript2 = 0;
-        HostValue value{};
-        int32_t status = HostLoadVariable(&locator, &value);
-        if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
-        double seconds = 0;
-        if (TakeNumber(&value, &seconds)) interval = IntervalOf(seconds);
-    }
+    double seconds = 0;
+    if (LoadNumberVariable("_VDBLCLICK", &seconds)) interval = IntervalOf(seconds);
     if (interval != kUnsetInterval) return interval;
     HostValue value{};
     int32_t result = HostEvaluate(&value, "_DBLCLICK");
     if (result < 0) CloseAndRaise(static_cast<uint32_t>(result));
-    double seconds = 0;
     if (TakeNumber(&value, &seconds)) interval = IntervalOf(seconds);
     return interval;
 }
@@ -270,15 +275,6 @@ bool FetchParam(ParamBlock* params, int index, char expected, HostValue* value) 
 }
 
 int32_t ReadNumericVariable(const char* name) {
-    int32_t index = HostNameIndex(name);
-    if (index < 0) return 0;
-    HostLocator locator{};
-    if (HostFindVariable(index, &locator) == 0) return 0;
-    locator.subscript1 = 0;
-    locator.subscript2 = 0;
-    HostValue value{};
-    int32_t status = HostLoadVariable(&locator, &value);
-    if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
     double number = 0;
-    return TakeNumber(&value, &number) ? TruncateToInt32(number) : 0;
+    return LoadNumberVariable(name, &number) ? TruncateToInt32(number) : 0;
 }
