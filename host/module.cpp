@@ -77,4 +77,12 @@ std::string DefaultModulePath(const char* name) {
 #endif
 }
 
+std::string FaultModulePath() {
+#if defined(_WIN32)
+    return DefaultModulePath();
+#else
+    return DefaultModulePath("vela50_faults.so");
+#endif
+}
+
 }  // namespace vhost

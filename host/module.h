@@ -34,4 +34,8 @@ private:
 // VELA_MODULE in the environment overrides it.
 std::string DefaultModulePath(const char* name = nullptr);
 
+// The module with the fault hooks of the test build where there is one (Linux), else the
+// release module.
+std::string FaultModulePath();
+
 }  // namespace vhost

@@ -56,14 +56,6 @@ const char* NameOf(FaultKind kind) {
     return "?";
 }
 
-std::string ModulePath() {
-#if defined(_WIN32)
-    return vhost::DefaultModulePath();
-#else
-    return vhost::DefaultModulePath("vela50_faults.so");
-#endif
-}
-
 // The search as the host sees it: its handlers, the library's blocks, its own windows.
 struct SearchPicture {
     int handlers = 0;   // registered and not deactivated
@@ -408,7 +400,7 @@ protected:
     }
 
     std::unique_ptr<Host> prepared() {
-        auto host = std::make_unique<Host>(vhost::HostOptions{}, ModulePath());
+        auto host = std::make_unique<Host>(vhost::HostOptions{}, vhost::FaultModulePath());
         GetParam().prepare(*host);
         return host;
     }

@@ -21,14 +21,6 @@ uint64_t FromEnvironment(const char* name, uint64_t otherwise) {
     return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : otherwise;
 }
 
-std::string ModulePath() {
-#if defined(_WIN32)
-    return vhost::DefaultModulePath();
-#else
-    return vhost::DefaultModulePath("vela50_faults.so");
-#endif
-}
-
 // The table's hint and every slot.
 std::vector<uint32_t> TableImage(HandleTable* table) {
     std::vector<uint32_t> image(table->slots, table->slots + table->capacity);
@@ -41,7 +33,7 @@ TEST(Soak, AMillionEventsAndCallsLeaveTheTableAsItWas) {
     const uint64_t target = FromEnvironment("VELA_SOAK_EVENTS", 1000000);
     const auto seed = static_cast<uint32_t>(FromEnvironment("VELA_SOAK_SEED", 20261222));
 
-    vhost::Host host(vhost::HostOptions{}, ModulePath());
+    vhost::Host host(vhost::HostOptions{}, vhost::FaultModulePath());
     const std::vector<uint32_t> baseline = TableImage(host.handles());
     vhost::SeededChoices choices(seed);
     vhost::ActionDriver driver(host, choices);
