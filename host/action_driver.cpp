@@ -121,6 +121,7 @@ std::string Shown(const Value& v) {
     case Value::kNumber: return std::to_string(v.number);
     case Value::kInteger: return std::to_string(v.integer) + "i";
     case Value::kLogical: return v.logical ? ".T." : ".F.";
+    case Value::kDate: return "{" + v.text + "}";
     }
     return "?";
 }

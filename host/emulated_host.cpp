@@ -48,6 +48,12 @@ Value Value::Integer(int32_t integer) {
     v.integer = integer;
     return v;
 }
+Value Value::Date(std::string yyyymmdd) {
+    Value v;
+    v.kind = kDate;
+    v.text = std::move(yyyymmdd);
+    return v;
+}
 Value Value::Logical(bool logical) {
     Value v;
     v.kind = kLogical;
@@ -61,6 +67,7 @@ bool Value::operator==(const Value& other) const {
     case kNumber: return number == other.number;
     case kInteger: return integer == other.integer;
     case kLogical: return logical == other.logical;
+    case kDate: return text == other.text;
     }
     return false;
 }
@@ -218,6 +225,11 @@ void Host::fillValue(HostValue& out, const Value& value, uint16_t textTag) {
     case Value::kLogical:
         out.type = 'L';
         out.length = value.logical ? 1 : 0;
+        break;
+    case Value::kDate:
+        // The library takes no dates: it sees the type letter and nothing it could read.
+        out.type = 'D';
+        out.width = 8;
         break;
     }
 }
@@ -391,16 +403,50 @@ std::optional<Value> Host::var(const std::string& name) const {
 
 void Host::set(const std::string& setting, bool on) { settings_[Upper(setting)] = on; }
 
+bool Host::setting(const std::string& setting) const {
+    auto found = settings_.find(Upper(setting));
+    return found != settings_.end() && found->second;
+}
+
+Host::Shape Host::shape(const std::string& name) const {
+    auto found = variables_.find(Upper(name));
+    if (found == variables_.end() || !found->second.exists) return {};
+    const Variable& v = found->second;
+    return {v.dimensions, v.rows, v.columns};
+}
+
+uint32_t Host::element(const std::string& name, int row, int column, Value& out) const {
+    auto found = variables_.find(Upper(name));
+    if (found == variables_.end() || !found->second.exists) return kHostErrorNoVariable;
+    const Variable& v = found->second;
+    if (v.dimensions == 0) return kHostErrorNotArray;
+    int columns = v.dimensions == 1 ? 1 : v.columns;
+    if (v.dimensions == 1 && column == 0) column = 1;
+    if (row < 1 || column < 1 || row > v.rows || column > columns) return kHostErrorSubscript;
+    out = v.elements[static_cast<size_t>((row - 1) * columns + (column - 1))];
+    return 0;
+}
+
+uint32_t Host::setElement(const std::string& name, int row, int column, Value value) {
+    auto found = variables_.find(Upper(name));
+    if (found == variables_.end() || !found->second.exists) return kHostErrorNoVariable;
+    Variable& v = found->second;
+    if (v.dimensions == 0) return kHostErrorNotArray;
+    int columns = v.dimensions == 1 ? 1 : v.columns;
+    if (v.dimensions == 1 && column == 0) column = 1;
+    if (row < 1 || column < 1 || row > v.rows || column > columns) return kHostErrorSubscript;
+    v.elements[static_cast<size_t>((row - 1) * columns + (column - 1))] = std::move(value);
+    return 0;
+}
+
 void Host::setExpression(const std::string& expression, Value value) {
     expressions_[expression] = std::move(value);
 }
 
 void Host::useTable(std::vector<std::string> keys) {
-    keys_ = std::move(keys);
-    recno_ = 1;
+    keyList_.use(std::move(keys));
+    area_ = &keyList_;
 }
-
-std::string Host::currentKey() const { return eof() || recno_ < 1 ? "" : keys_[static_cast<size_t>(recno_ - 1)]; }
 
 uint32_t Host::openWindow(const std::string& title, int width, int height) {
     Window w;
@@ -412,6 +458,11 @@ uint32_t Host::openWindow(const std::string& title, int width, int height) {
     windows_[w.handle] = w;
     currentWindow_ = w.handle;
     return w.handle;
+}
+
+void Host::closeWindow(uint32_t handle) {
+    windows_.erase(handle);
+    if (currentWindow_ == handle) currentWindow_ = 1;
 }
 
 Window& Host::window(uint32_t handle) {

@@ -7,6 +7,7 @@
 
 #include "bridge/records.h"
 #include "module.h"
+#include "work_area.h"
 
 #include <functional>
 #include <map>
@@ -17,10 +18,15 @@
 
 namespace vhost {
 
+// Host error numbers the models give (the library passes them on unchanged).
+constexpr uint32_t kHostErrorNoVariable = 12;   // variable not found
+constexpr uint32_t kHostErrorSubscript = 31;    // invalid subscript reference
+constexpr uint32_t kHostErrorNotArray = 232;    // not an array
+
 // A value as the host's programs see it.
 struct Value {
-    enum Kind { kText, kNumber, kInteger, kLogical } kind = kText;
-    std::string text;
+    enum Kind { kText, kNumber, kInteger, kLogical, kDate } kind = kText;
+    std::string text;        // a text, or a date as "YYYYMMDD" ("        " for none)
     double number = 0;
     int32_t integer = 0;
     bool logical = false;
@@ -29,6 +35,7 @@ struct Value {
     static Value Number(double number);
     static Value Integer(int32_t integer);
     static Value Logical(bool logical);
+    static Value Date(std::string yyyymmdd);
     bool operator==(const Value& other) const;
 };
 
@@ -169,22 +176,40 @@ public:
     void setArray1(const std::string& name, std::vector<Value> values);  // one dimension
     void releaseVar(const std::string& name);  // the name stays known, the variable goes
     std::optional<Value> var(const std::string& name) const;
+    // The shape of a variable: 0 a plain variable, 1 or 2 an array; -1 when none exists.
+    struct Shape {
+        int dimensions = -1;
+        int rows = 0, columns = 0;
+    };
+    Shape shape(const std::string& name) const;
+    // An array element, rows and columns from 1 (column 0 for a one-dimensional array).
+    // Give the host's error number, 0 when it succeeded.
+    uint32_t element(const std::string& name, int row, int column, Value& out) const;
+    uint32_t setElement(const std::string& name, int row, int column, Value value);
 
     // Settings and expressions.
-    void set(const std::string& setting, bool on);   // TALK, NEAR, BELL
+    void set(const std::string& setting, bool on);   // TALK, NEAR, BELL, EXACT
+    bool setting(const std::string& setting) const;  // an unknown setting is OFF
+    // Evaluates every expression the library asks for, when set (the expressions given
+    // with setExpression still come first): gives 0 and the value, or a negative host
+    // error number.
+    std::function<int32_t(const std::string& expression, Value& result)> evaluator;
     void setExpression(const std::string& expression, Value value);  // ROW(), _DBLCLICK, ...
     double dblclick = 0.5;
 
     // The work area: records 1..n with these index keys, the pointer on record 1.
     void useTable(std::vector<std::string> keys);
-    int recno() const { return recno_; }
-    void go(int record) { recno_ = record; }
-    int reccount() const { return static_cast<int>(keys_.size()); }
-    bool eof() const { return recno_ > reccount(); }
-    std::string currentKey() const;     // "" at end of file
+    // Serves the record services from another work area (null: the key list again).
+    void attachWorkArea(WorkArea* area) { area_ = area != nullptr ? area : &keyList_; }
+    int recno() const { return area_->recno(); }
+    void go(int record) { area_->go(record); }
+    int reccount() const { return area_->reccount(); }
+    bool eof() const { return recno() > reccount(); }
+    std::string currentKey() const { return keyList_.currentKey(); }  // "" at end of file
 
     // Windows. The host starts with one screen window (80 x 25, title "Screen").
     uint32_t openWindow(const std::string& title, int width = 60, int height = 15);
+    void closeWindow(uint32_t window);   // the screen window becomes current again
     void activate(uint32_t window) { currentWindow_ = window; }
     uint32_t currentWindow() const { return currentWindow_; }
     Window& window(uint32_t handle);
@@ -262,8 +287,8 @@ private:
     std::map<std::string, bool> settings_;
     std::map<std::string, Value> expressions_;
 
-    std::vector<std::string> keys_;   // record i+1 has keys_[i]
-    int recno_ = 1;
+    KeyListArea keyList_;
+    WorkArea* area_ = &keyList_;
 
     std::map<uint32_t, Window> windows_;
     uint32_t currentWindow_ = 1;

@@ -11,8 +11,6 @@ namespace vhost {
 namespace {
 
 // Host error numbers the models give (the library passes them on unchanged).
-constexpr uint32_t kErrorNoVariable = 12;      // variable not found
-constexpr uint32_t kErrorSubscript = 31;       // invalid subscript reference
 constexpr uint32_t kErrorNoMemory = 43;        // insufficient memory
 constexpr int32_t kErrorSyntax = -10;          // HostEvaluate: syntax error
 
@@ -126,8 +124,8 @@ void Host::serve(ServiceRequest& request) {
         if (request.argA == kBellChar) bells++;
         break;
     case kHostReturn: serveReturn(At<const HostValue>(request.argA)); break;
-    case kHostRecordPosition: request.argA = static_cast<uint32_t>(recno_); break;
-    case kHostGoToRecord: recno_ = static_cast<int>(request.argB); break;
+    case kHostRecordPosition: request.argA = static_cast<uint32_t>(area_->recno()); break;
+    case kHostGoToRecord: area_->go(static_cast<int>(request.argB)); break;
     case kHostLoadVariable:
         request.argA = serveLoadVariable(At<const HostLocator>(request.argA), At<HostValue>(request.argB));
         break;
@@ -229,20 +227,20 @@ void Host::serve(ServiceRequest& request) {
 
 uint32_t Host::serveLoadVariable(const HostLocator* locator, HostValue* value) {
     int32_t index = IndexIn(locator);
-    if (index < 0 || static_cast<size_t>(index) >= names_.size()) return kErrorNoVariable;
+    if (index < 0 || static_cast<size_t>(index) >= names_.size()) return kHostErrorNoVariable;
     auto found = variables_.find(names_[static_cast<size_t>(index)]);
-    if (found == variables_.end() || !found->second.exists) return kErrorNoVariable;
+    if (found == variables_.end() || !found->second.exists) return kHostErrorNoVariable;
     const Variable& v = found->second;
     int row = locator->subscript1, column = locator->subscript2;
     if (v.dimensions == 0) {
-        if (row != 0 || column != 0) return kErrorSubscript;
+        if (row != 0 || column != 0) return kHostErrorSubscript;
         fillValue(*value, v.value, kCopyTag);
     } else {
         // The array's name alone stands for its first element.
         if (row == 0) row = 1;
         if (column == 0) column = 1;
         int columns = v.dimensions == 1 ? 1 : v.columns;
-        if (row < 1 || column < 1 || row > v.rows || column > columns) return kErrorSubscript;
+        if (row < 1 || column < 1 || row > v.rows || column > columns) return kHostErrorSubscript;
         fillValue(*value, v.elements[static_cast<size_t>((row - 1) * columns + (column - 1))], kCopyTag);
     }
     if (value->type == 'C' && value->handle == 0) return kErrorNoMemory;
@@ -256,6 +254,9 @@ uint32_t Host::serveEvaluate(HostValue* value, const std::string& expression) {
     const Window& output = window(currentWindow_);
     if (given != expressions_.end()) {
         result = given->second;
+    } else if (evaluator) {
+        int32_t status = evaluator(expression, result);
+        if (status != 0) return static_cast<uint32_t>(status);
     } else if (squeezed.rfind("SET('", 0) == 0 && squeezed.size() > 7) {
         std::string setting = squeezed.substr(5, squeezed.size() - 7);
         auto on = settings_.find(setting);
@@ -278,28 +279,7 @@ uint32_t Host::serveEvaluate(HostValue* value, const std::string& expression) {
 }
 
 uint32_t Host::serveSeek(const std::string& sought) {
-    // The index: record numbers in key order, equal keys in record order.
-    std::vector<int> order(keys_.size());
-    for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i) + 1;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return keys_[static_cast<size_t>(a - 1)] < keys_[static_cast<size_t>(b - 1)]; });
-    for (int record : order) {
-        const std::string& k = keys_[static_cast<size_t>(record - 1)];
-        if (k.compare(0, sought.size(), sought) == 0 && k.size() >= sought.size()) {
-            recno_ = record;
-            return 1;
-        }
-    }
-    recno_ = reccount() + 1;
-    if (settings_["NEAR"]) {
-        for (int record : order) {
-            if (keys_[static_cast<size_t>(record - 1)] > sought) {
-                recno_ = record;
-                break;
-            }
-        }
-    }
-    return 0;
+    return area_->seek(sought, setting("NEAR"), setting("EXACT")) ? 1 : 0;
 }
 
 uint32_t Host::serveOpenWindow(const ServiceRequest& request) {

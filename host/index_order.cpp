@@ -1,0 +1,70 @@
+#include "index_order.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace vhost {
+
+namespace {
+
+// Byte order, as the host compares index keys: unsigned characters.
+int Compare(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; i++) {
+        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::string_view TrimRight(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+IndexOrder::IndexOrder(std::vector<std::string> keys) : keys_(std::move(keys)) {
+    order_.resize(keys_.size());
+    std::iota(order_.begin(), order_.end(), 1);
+    std::stable_sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
+        return Compare(keys_[static_cast<size_t>(a - 1)], keys_[static_cast<size_t>(b - 1)]) < 0;
+    });
+    positions_.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); i++) positions_[static_cast<size_t>(order_[i] - 1)] = static_cast<int32_t>(i);
+}
+
+int IndexOrder::positionOf(int record) const {
+    if (record < 1 || record > size()) return -1;
+    return positions_[static_cast<size_t>(record - 1)];
+}
+
+IndexOrder::Seek IndexOrder::seek(std::string_view sought, bool near, bool exact) const {
+    // The first position whose key is not below the sought text: every key that starts
+    // with it sorts from there on, the first of equal keys first (the sort is stable).
+    auto first = std::partition_point(order_.begin(), order_.end(), [&](int32_t record) {
+        return Compare(keys_[static_cast<size_t>(record - 1)], sought) < 0;
+    });
+    if (first != order_.end()) {
+        std::string_view key = keys_[static_cast<size_t>(*first - 1)];
+        bool match = exact ? TrimRight(key) == TrimRight(sought)
+                           : key.size() >= sought.size() && key.compare(0, sought.size(), sought) == 0;
+        if (match) return {true, *first};
+        if (exact) {
+            // A whole key equal but for trailing blanks sorts after the sought text's
+            // blanks are dropped: look once more from the trimmed text.
+            std::string_view trimmed = TrimRight(sought);
+            auto again = std::partition_point(order_.begin(), order_.end(), [&](int32_t record) {
+                return Compare(keys_[static_cast<size_t>(record - 1)], trimmed) < 0;
+            });
+            if (again != order_.end() && TrimRight(keys_[static_cast<size_t>(*again - 1)]) == trimmed) {
+                return {true, *again};
+            }
+        }
+        // Not found: NEAR stops at the next higher key, the first one above the text.
+        if (near) return {false, *first};
+    }
+    return {false, size() + 1};
+}
+
+}  // namespace vhost
