@@ -36,10 +36,11 @@ Value Value::Text(std::string text) {
     v.text = std::move(text);
     return v;
 }
-Value Value::Number(double number) {
+Value Value::Number(double number, int decimals) {
     Value v;
     v.kind = kNumber;
     v.number = number;
+    v.decimals = decimals;
     return v;
 }
 Value Value::Integer(int32_t integer) {

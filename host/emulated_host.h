@@ -28,11 +28,12 @@ struct Value {
     enum Kind { kText, kNumber, kInteger, kLogical, kDate } kind = kText;
     std::string text;        // a text, or a date as "YYYYMMDD" ("        " for none)
     double number = 0;
+    int decimals = -1;       // a number's decimals as written or stored; -1 not known
     int32_t integer = 0;
     bool logical = false;
 
     static Value Text(std::string text);
-    static Value Number(double number);
+    static Value Number(double number, int decimals = -1);
     static Value Integer(int32_t integer);
     static Value Logical(bool logical);
     static Value Date(std::string yyyymmdd);
