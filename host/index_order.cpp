@@ -42,29 +42,39 @@ int IndexOrder::positionOf(int record) const {
 IndexOrder::Seek IndexOrder::seek(std::string_view sought, bool near, bool exact) const {
     // The first position whose key is not below the sought text: every key that starts
     // with it sorts from there on, the first of equal keys first (the sort is stable).
-    auto first = std::partition_point(order_.begin(), order_.end(), [&](int32_t record) {
-        return Compare(keys_[static_cast<size_t>(record - 1)], sought) < 0;
-    });
-    if (first != order_.end()) {
+    auto first = lowerBound(sought);
+    if (exact) {
+        if (int record = exactMatch(sought); record != 0) return {true, record};
+    } else if (first != order_.end()) {
         std::string_view key = keys_[static_cast<size_t>(*first - 1)];
-        bool match = exact ? TrimRight(key) == TrimRight(sought)
-                           : key.size() >= sought.size() && key.compare(0, sought.size(), sought) == 0;
-        if (match) return {true, *first};
-        if (exact) {
-            // A whole key equal but for trailing blanks sorts after the sought text's
-            // blanks are dropped: look once more from the trimmed text.
-            std::string_view trimmed = TrimRight(sought);
-            auto again = std::partition_point(order_.begin(), order_.end(), [&](int32_t record) {
-                return Compare(keys_[static_cast<size_t>(record - 1)], trimmed) < 0;
-            });
-            if (again != order_.end() && TrimRight(keys_[static_cast<size_t>(*again - 1)]) == trimmed) {
-                return {true, *again};
-            }
-        }
-        // Not found: NEAR stops at the next higher key, the first one above the text.
-        if (near) return {false, *first};
+        if (key.size() >= sought.size() && key.compare(0, sought.size(), sought) == 0) return {true, *first};
     }
+    // Not found: NEAR stops at the next higher key, the first one above the text.
+    if (near && first != order_.end()) return {false, *first};
     return {false, size() + 1};
+}
+
+std::vector<int32_t>::const_iterator IndexOrder::lowerBound(std::string_view text) const {
+    return std::partition_point(order_.begin(), order_.end(), [&](int32_t record) {
+        return Compare(keys_[static_cast<size_t>(record - 1)], text) < 0;
+    });
+}
+
+int IndexOrder::exactMatch(std::string_view sought) const {
+    // The keys equal to the sought text but for trailing blanks are the text followed by
+    // 0, 1, 2 ... blanks. They need not sit together: a key with a byte below the blank
+    // after the text sorts between them. So look for each length in turn, up to the
+    // first length that no key starts with.
+    std::string padded(TrimRight(sought));
+    size_t trimmed = padded.size();
+    for (;;) {
+        auto at = lowerBound(padded);
+        if (at == order_.end()) return 0;
+        std::string_view key = keys_[static_cast<size_t>(*at - 1)];
+        if (key.size() < padded.size() || key.compare(0, padded.size(), padded) != 0) return 0;
+        if (TrimRight(key).size() == trimmed) return *at;
+        padded += ' ';
+    }
 }
 
 }  // namespace vhost

@@ -33,6 +33,9 @@ public:
     Seek seek(std::string_view sought, bool near, bool exact) const;
 
 private:
+    std::vector<int32_t>::const_iterator lowerBound(std::string_view text) const;
+    int exactMatch(std::string_view sought) const;  // its record, 0 when none
+
     std::vector<std::string> keys_;
     std::vector<int32_t> order_;      // record numbers in key order
     std::vector<int32_t> positions_;  // position in order_ of record i + 1

@@ -1,0 +1,183 @@
+#include "table.h"
+
+#include "table_header.h"
+
+#include <shapefil.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace tryit {
+
+namespace {
+
+// shapelib opens "<name without extension>.dbf" (then ".DBF") and looks for a ".cpg"
+// file beside it. The file checked is the one to read whatever its name, and the code
+// page comes from the language driver byte: these hooks open exactly that file, no
+// other, and keep shapelib's complaints for the message instead of standard error.
+thread_local const char* openingPath = nullptr;
+thread_local std::string lastComplaint;
+
+bool EndsWith(const char* name, const char* suffix) {
+    size_t n = std::strlen(name), m = std::strlen(suffix);
+    return n >= m && std::strcmp(name + n - m, suffix) == 0;
+}
+
+SAFile OpenCheckedFile(const char* name, const char* access) {
+    if (openingPath == nullptr || EndsWith(name, ".cpg") || EndsWith(name, ".CPG")) return nullptr;
+    if (std::strcmp(access, "rb") != 0) return nullptr;  // read-only, always
+    return reinterpret_cast<SAFile>(std::fopen(openingPath, "rb"));
+}
+
+void KeepComplaint(const char* message) { lastComplaint = message; }
+
+DBFHandle Handle(void* dbf) { return static_cast<DBFHandle>(dbf); }
+
+std::string Blanks(int width) { return std::string(static_cast<size_t>(width > 0 ? width : 0), ' '); }
+
+// A text cut or padded on the right to `width`.
+std::string Fit(std::string text, int width) {
+    text.resize(static_cast<size_t>(width > 0 ? width : 0), ' ');
+    return text;
+}
+
+bool IsDate(const std::string& raw) {
+    if (raw.size() != 8) return false;
+    for (char c : raw) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+bool IsNumeric(char type) { return type == 'N' || type == 'F'; }
+
+// A field's bytes as stored: shapelib's attribute reads trim blanks on both sides, and
+// the host's expressions see a character field at its full width.
+std::string Raw(DBFHandle dbf, int record, int field, int width) {
+    const char* tuple = record >= 1 && record <= DBFGetRecordCount(dbf) ? DBFReadTuple(dbf, record - 1) : nullptr;
+    if (tuple == nullptr) return Blanks(width);  // end of file: a blank record, as the host's
+    return std::string(tuple + dbf->panFieldOffset[field], static_cast<size_t>(width));
+}
+
+}  // namespace
+
+std::unique_ptr<Table> Table::Open(const std::string& path, std::string& error) {
+    TableHeader header;
+    error = CheckTableHeader(path, header);
+    if (!error.empty()) return nullptr;
+
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = OpenCheckedFile;
+    hooks.Error = KeepComplaint;
+    lastComplaint.clear();
+    openingPath = path.c_str();
+    DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
+    openingPath = nullptr;
+    if (dbf == nullptr) {
+        error = path + ": shapelib could not read the table" + (lastComplaint.empty() ? "" : ": " + lastComplaint);
+        return nullptr;
+    }
+
+    std::unique_ptr<Table> table(new Table());
+    table->path_ = path;
+    table->dbf_ = dbf;
+    table->recordCount_ = DBFGetRecordCount(dbf);
+    table->codePage_ = &CodePage::ForLanguageDriver(header.languageDriver);
+    for (int i = 0; i < DBFGetFieldCount(dbf); i++) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0, decimals = 0;
+        DBFGetFieldInfo(dbf, i, name, &width, &decimals);
+        char type = DBFGetNativeFieldType(dbf, i);
+        table->fields_.push_back(Field{name, type, width, IsNumeric(type) ? decimals : 0});
+    }
+    return table;
+}
+
+Table::~Table() {
+    if (dbf_ != nullptr) DBFClose(Handle(dbf_));
+}
+
+std::string Table::alias() const {
+    size_t slash = path_.find_last_of('/');
+    std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    if (name.size() > 4) {
+        std::string extension = name.substr(name.size() - 4);
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".dbf") name.resize(name.size() - 4);
+    }
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+int Table::fieldIndex(const std::string& name) const {
+    for (size_t i = 0; i < fields_.size(); i++) {
+        const std::string& candidate = fields_[i].name;
+        if (candidate.size() != name.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < name.size() && same; k++) {
+            same = std::toupper(static_cast<unsigned char>(candidate[k])) ==
+                   std::toupper(static_cast<unsigned char>(name[k]));
+        }
+        if (same) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+vhost::Value Table::value(int record, int field) const {
+    const Field& f = fields_[static_cast<size_t>(field)];
+    switch (f.type) {
+    case 'C':
+        return vhost::Value::Text(Raw(Handle(dbf_), record, field, f.width));
+    case 'N':
+    case 'F': {
+        bool inTable = record >= 1 && record <= recordCount_;
+        double number = inTable ? DBFReadDoubleAttribute(Handle(dbf_), record - 1, field) : 0;
+        return vhost::Value::Number(number, f.decimals);
+    }
+    case 'D': {
+        std::string text = Raw(Handle(dbf_), record, field, f.width);
+        return vhost::Value::Date(IsDate(text) ? text : Blanks(8));
+    }
+    case 'L': {
+        char c = Raw(Handle(dbf_), record, field, f.width).c_str()[0];
+        return vhost::Value::Logical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+    }
+    case 'M':
+        return vhost::Value::Text("memo");
+    default:
+        return vhost::Value::Text("?");
+    }
+}
+
+std::string Table::shown(int record, int field) const {
+    const Field& f = fields_[static_cast<size_t>(field)];
+    vhost::Value v = value(record, field);
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        int length = std::snprintf(nullptr, 0, "%*.*f", f.width, f.decimals, v.number);
+        std::string text(static_cast<size_t>(length > 0 ? length : 0), ' ');
+        std::snprintf(text.data(), text.size() + 1, "%*.*f", f.width, f.decimals, v.number);
+        // A number wider than its field shows as stars, as the host shows an overflow.
+        return static_cast<int>(text.size()) > f.width ? std::string(static_cast<size_t>(f.width), '*') : text;
+    }
+    case 'D': {
+        const std::string& d = v.text;  // YYYYMMDD or blanks
+        std::string text = d == Blanks(8) ? "  /  /  " : d.substr(4, 2) + "/" + d.substr(6, 2) + "/" + d.substr(2, 2);
+        return Fit(text, f.width);
+    }
+    case 'L':
+        return Fit(v.logical ? "T" : "F", f.width);
+    default:
+        return Fit(v.text, f.width);  // C at its width; "memo" and "?" padded
+    }
+}
+
+bool Table::deleted(int record) const {
+    if (record < 1 || record > recordCount_) return false;
+    return DBFIsRecordDeleted(Handle(dbf_), record - 1) != 0;
+}
+
+}  // namespace tryit
