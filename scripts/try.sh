@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Linux module and the try-it program vela-host, and opens a table in the
+# terminal browse: the sample (build/linux32/sample/customers.dbf, written by the
+# project's own generator) when no argument is given, else the table (.dbf) or host
+# program (.prg) named. Installs the toolchains first when they are missing.
+#   bash scripts/try.sh                       # browse the sample; type a name, Esc ends
+#   bash scripts/try.sh some/table.dbf        # any dBase III, FoxPro or Visual FoxPro table
+#   bash scripts/try.sh build/linux32/sample/customers.prg
+# Without a terminal it says how to run a program in batch mode, and runs the example so.
+set -euo pipefail
+target=""
+if [ $# -gt 0 ]; then target=$(realpath -m -- "$1"); fi
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+bash scripts/install-deps.sh
+cmake --preset linux32 >/dev/null
+cmake --build --preset linux32 --target vela50 vela-host sample >/dev/null
+program=build/linux32/vela-host
+[ -n "$target" ] || target=$PWD/build/linux32/sample/customers.dbf
+
+if [ ! -t 0 ] || [ ! -t 1 ]; then
+  example=build/linux32/sample/customers.prg
+  echo "vela-host needs a terminal for the browse. Without one, run a host program in batch mode:"
+  echo "  $program --batch $example"
+  echo "Here is that run:"
+  exec "$program" --batch "$example"
+fi
+exec "$program" "$target"
