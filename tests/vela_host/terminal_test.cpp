@@ -1,0 +1,128 @@
+// The terminal browse as a person uses it: vela-host runs in a tmux pane on the sample
+// table, the test types as a person would and reads the screen back.
+#include "terminal_tmux.h"
+#include "workarea/table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using tryit_test::Quoted;
+using tryit_test::Screen;
+using tryit_test::TmuxPane;
+
+std::string BuildDir() {
+    const char* dir = std::getenv("VELA_BUILD_DIR");
+    return dir != nullptr ? dir : "";
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+class TerminalBrowse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(BuildDir().empty()) << "VELA_BUILD_DIR names the build directory";
+        program = BuildDir() + "/vela-host";
+        sampleDir = BuildDir() + "/sample";
+        ASSERT_TRUE(std::filesystem::exists(program)) << program;
+        std::string error;
+        table = tryit::Table::Open(sampleDir + "/customers.dbf", error);
+        ASSERT_NE(table, nullptr) << error;
+        last = table->fieldIndex("LAST");
+        first = table->fieldIndex("FIRST");
+        ASSERT_GE(last, 0);
+        ASSERT_GE(first, 0);
+    }
+
+    // The record a seek of `key` (UTF-8, as the key shows) stops on in UPPER(LAST)
+    // order: the least key that starts with it, the first record among equal keys.
+    int FirstInOrder(const std::string& keyUtf8) const {
+        const tryit::CodePage& page = table->codePage();
+        std::string sought;
+        for (char32_t c : Decoded(keyUtf8)) sought += static_cast<char>(page.byteOf(c));
+        int best = 0;
+        std::string bestKey;
+        for (int r = 1; r <= table->recordCount(); r++) {
+            std::string key = page.upper(table->value(r, last).text);
+            if (key.compare(0, sought.size(), sought) != 0) continue;
+            if (best == 0 || key < bestKey) best = r, bestKey = key;
+        }
+        return best;
+    }
+
+    static std::u32string Decoded(const std::string& utf8) {
+        std::u32string out;
+        for (size_t i = 0; i < utf8.size();) {
+            unsigned char b = static_cast<unsigned char>(utf8[i]);
+            int more = b < 0x80 ? 0 : b < 0xE0 ? 1 : 2;
+            char32_t c = more == 0 ? b : more == 1 ? (b & 0x1F) : (b & 0x0F);
+            for (int k = 1; k <= more; k++) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            out += c;
+            i += static_cast<size_t>(more) + 1;
+        }
+        return out;
+    }
+
+    std::string Shown(int record, int field) const {
+        return Trimmed(table->codePage().toUtf8(table->shown(record, field)));
+    }
+
+    // The highlighted row is this record's, and the status line names it.
+    bool ShowsRecord(const Screen& s, int record) const {
+        std::string row = s.line(s.highlighted());
+        return row.find(Shown(record, last)) != std::string::npos &&
+               row.find(Shown(record, first)) != std::string::npos &&
+               s.contains("Record " + std::to_string(record) + "/" + std::to_string(table->recordCount()));
+    }
+
+    std::string program, sampleDir;
+    std::unique_ptr<tryit::Table> table;
+    int last = -1, first = -1;
+};
+
+// Typed in lower case, national letters too: the pointer goes to the first match in
+// UPPER(LAST) order, and the library's own window shows its label and the key. The
+// window shows the key only until the pause reset clears it, so the key is looked for
+// on any screen read while the record is awaited.
+TEST_F(TerminalBrowse, HighlightFollowsTypingAndTheOwnWindowShowsTheKey) {
+    TmuxPane pane(Quoted(program) + " customers.dbf", sampleDir);
+    ASSERT_TRUE(pane.started());
+    Screen s;
+    ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("CUSTOMERS") && s.contains("Seek:"); }, s))
+        << s.dump();
+
+    struct Step {
+        const char* typed;   // as a person types it, UTF-8
+        const char* key;     // the key as the library upper-cases and shows it
+    };
+    const Step steps[] = {{"smi", "SMI"}, {"ñ", "Ñ"}, {"öz", "ÖZ"}, {"mü", "MÜ"}};
+    for (const Step& step : steps) {
+        int record = FirstInOrder(step.key);
+        ASSERT_GT(record, 0) << step.key;
+        ASSERT_TRUE(pane.press("C-y"));   // a fresh key, whatever the pause did
+        ASSERT_TRUE(pane.type(step.typed));
+        bool keyShown = false;
+        std::string own = std::string("Seek:") + step.key;
+        EXPECT_TRUE(pane.waitFor([&](const Screen& s) {
+            keyShown = keyShown || s.contains(own);
+            return keyShown && ShowsRecord(s, record);
+        }, s)) << step.typed << ": record " << record << (keyShown ? "" : ", the key never showed") << "\n"
+               << s.dump();
+    }
+
+    ASSERT_TRUE(pane.press("Escape"));
+    int status = -1;
+    ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
