@@ -124,10 +124,22 @@ public:
 
     // Whether the program ended, and then its exit status.
     bool exited(int& status) const {
-        std::string state = Output(tmux("display-message -p -t " + name_ + " '#{pane_dead} #{pane_dead_status}'"));
-        if (state.rfind("1 ", 0) != 0) return false;
-        status = std::atoi(state.c_str() + 2);
-        return true;
+        // "dead status signal", one of the last two empty; a signal counts as 128 plus
+        // its number, as the shell gives it.
+        std::string state = Output(tmux("display-message -p -t " + name_ +
+                                        " '#{pane_dead}/#{pane_dead_status}/#{pane_dead_signal}'"));
+        size_t a = state.find('/'), b = state.find('/', a + 1);
+        if (a == std::string::npos || b == std::string::npos || state.compare(0, a, "1") != 0) return false;
+        std::string exitStatus = state.substr(a + 1, b - a - 1), signal = state.substr(b + 1);
+        if (!exitStatus.empty()) {
+            status = std::atoi(exitStatus.c_str());
+            return true;
+        }
+        if (!signal.empty() && signal[0] != '\n') {
+            status = 128 + std::atoi(signal.c_str());
+            return true;
+        }
+        return false;
     }
     bool waitForExit(int& status) const {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
