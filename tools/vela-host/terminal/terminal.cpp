@@ -168,11 +168,14 @@ void TerminalFrontend::drawScreen() {
 }
 
 // The status line's library values, asked once per event rather than while a box waits
-// inside one.
+// inside one. These calls are the frontend's, not the program's: they leave the host's
+// service log as it was, which also keeps it from growing with every idle event.
 void TerminalFrontend::refreshStatus() {
     vhost::Host& host = session_->host();
+    size_t logged = host.log.size();
     status_.found = host.routine("VELAFOUND") ? Shown(host.call("VELAFOUND"), page()) : "-";
     status_.search = host.routine("VELASEARCH") ? Shown(host.call("VELASEARCH"), page()) : "-";
+    if (host.log.size() > logged) host.log.resize(logged);
     session_->reportHostEvents();
 }
 
@@ -236,6 +239,7 @@ void TerminalFrontend::run(Browse& browse) {
                 browse.key(*key);
             }
         }
+        if (browse.closed()) break;
         refreshStatus();
         redraw();
     }
