@@ -1,0 +1,48 @@
+#include "batch.h"
+
+#include "browse.h"
+#include "session.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tryit {
+
+BatchFrontend::BatchFrontend(std::ostream& out) : out_(out) {}
+
+void BatchFrontend::print(const std::string& line) { out_ << line << '\n'; }
+
+void BatchFrontend::message(const std::string& text) { out_ << text << '\n'; }
+
+void BatchFrontend::error(const std::string& text) { out_ << text << '\n'; }
+
+// Keys after a close stay in the buffer for the next BROWSE.
+void BatchFrontend::run(Browse& browse) {
+    std::deque<BufferedKey>& keyboard = browse.session().keyboard();
+    vhost::Host& host = browse.session().host();
+    while (!browse.closed() && !keyboard.empty()) {
+        BufferedKey next = keyboard.front();
+        keyboard.pop_front();
+        if (next.pauseSeconds > 0) {
+            pause(browse, next.pauseSeconds);
+        } else {
+            host.now += kBatchKeyUnits;
+            browse.key(next.key);
+        }
+    }
+    out_.flush();
+}
+
+void BatchFrontend::pause(Browse& browse, double seconds) {
+    vhost::Host& host = browse.session().host();
+    // Rounded: a pause written in decimals (0.29 s) is the units it names (261).
+    auto units = static_cast<uint64_t>(std::llround(seconds * 900.0));
+    for (uint64_t passed = 0; passed < units && !browse.closed();) {
+        uint64_t step = std::min(kBatchIdleUnits, units - passed);
+        host.now += step;
+        passed += step;
+        browse.idle();
+    }
+}
+
+}  // namespace tryit

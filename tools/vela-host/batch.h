@@ -1,0 +1,38 @@
+// The batch frontend: no terminal. What `?` prints, message boxes and the host's errors
+// go to standard output; a BROWSE takes its keys from the keyboard buffer and ends when
+// the buffer is empty or the browse closes. The clock is simulated, so a run is fast
+// and gives the same output every time.
+#pragma once
+
+#include "frontend.h"
+
+#include <cstdint>
+#include <ostream>
+
+namespace tryit {
+
+// Each key moves the host's clock on by a tenth of a second before it is delivered; a
+// pause delivers idle events every 45 units (900 units a second) until it has passed.
+constexpr uint64_t kBatchKeyUnits = 90;
+constexpr uint64_t kBatchIdleUnits = 45;
+
+class BatchFrontend : public Frontend {
+public:
+    explicit BatchFrontend(std::ostream& out);
+
+    void print(const std::string& line) override;
+    void message(const std::string& text) override;
+    void error(const std::string& text) override;
+    void bell() override { bells_++; }
+    void run(Browse& browse) override;
+
+    int bells() const { return bells_; }
+
+private:
+    void pause(Browse& browse, double seconds);
+
+    std::ostream& out_;
+    int bells_ = 0;
+};
+
+}  // namespace tryit

@@ -1,0 +1,217 @@
+#include "program/interpreter.h"
+
+#include "browse.h"
+#include "program/errors.h"
+#include "program/values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+namespace tryit::program {
+
+using vhost::Value;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kMostElements = 65000;   // the host's limit for one array
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The file itself, or the one in its folder whose name differs only in letter case
+// (the first in name order, so the choice is the same every time).
+std::optional<fs::path> Existing(const fs::path& file) {
+    std::error_code ignored;
+    if (fs::is_regular_file(file, ignored)) return file;
+    fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::string wanted = Lower(file.filename().string());
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
+        if (Lower(it->path().filename().string()) != wanted || !it->is_regular_file(ignored)) continue;
+        fs::path candidate = file.has_parent_path() ? folder / it->path().filename() : it->path().filename();
+        if (!found || candidate < *found) found = candidate;
+    }
+    return found;
+}
+
+double WholeNumber(const Value& v, const std::string& what) {
+    if (!IsNumber(v)) throw RunError(what + " needs a number", kErrorTypeMismatch);
+    return std::trunc(NumberOf(v));
+}
+
+}  // namespace
+
+std::string FindTable(const std::string& name, const std::string& besideFolder) {
+    fs::path file(name);
+    if (!file.has_extension()) file += ".dbf";
+    std::vector<fs::path> candidates{file};
+    if (file.is_relative() && !besideFolder.empty()) candidates.push_back(fs::path(besideFolder) / file);
+    for (const fs::path& candidate : candidates) {
+        if (std::optional<fs::path> found = Existing(candidate)) return found->string();
+    }
+    return file.string();
+}
+
+void RunBrowse(Session& session, const std::string& title) {
+    Browse browse(session, title, kBrowseRows, kBrowseColumns);
+    session.frontend().run(browse);
+}
+
+Interpreter::Interpreter(Session& session, std::string path)
+    : session_(session), path_(std::move(path)), evaluator_(&session) {
+    evaluator_.serveHostEvaluations();
+}
+
+void Interpreter::run(Program& program) {
+    for (Statement& s : program.statements) {
+        try {
+            execute(s);
+        } catch (const HostErrorRaised&) {
+            // Shown where it happened; the program goes on with its next statement.
+        } catch (const RunError& e) {
+            throw ProgramStopped(path_ + ":" + std::to_string(s.line) + ": " + e.what());
+        }
+    }
+}
+
+void Interpreter::execute(Statement& s) {
+    vhost::Host& host = session_.host();
+    switch (s.kind) {
+    case Statement::kSetLibrary: break;   // the module was loaded at start
+    case Statement::kUse: use(s); break;
+    case Statement::kIndexOn: indexOn(s); break;
+    case Statement::kSetOrder:
+        if (!openArea().setOrder(s.name)) throw RunError("no index tag " + s.name);
+        break;
+    case Statement::kGo: go(s); break;
+    case Statement::kGoTop: openArea().goTop(); break;
+    case Statement::kSetting: host.set(s.name, s.on); break;
+    case Statement::kAssign: assign(s); break;
+    case Statement::kDimension: dimension(s); break;
+    case Statement::kRelease:
+        for (const std::string& name : s.names) host.releaseVar(name);
+        break;
+    case Statement::kEvaluate: evaluator_.eval(s.values[0]); break;
+    case Statement::kPrint: print(s); break;
+    case Statement::kBrowse: browse(s); break;
+    case Statement::kKeyboard:
+        session_.keyboard().insert(session_.keyboard().end(), s.keys.begin(), s.keys.end());
+        break;
+    }
+}
+
+TableArea& Interpreter::openArea() {
+    if (!session_.area().open()) throw RunError("no table is open");
+    return session_.area();
+}
+
+void Interpreter::use(const Statement& s) {
+    std::string beside = fs::path(path_).parent_path().string();
+    std::string error;
+    if (!session_.area().use(FindTable(s.name, beside.empty() ? "." : beside), error)) throw RunError(error);
+}
+
+// The key expression is bound to the table's fields once, then evaluated per record.
+void Interpreter::indexOn(Statement& s) {
+    TableArea& area = openArea();
+    Expr& key = s.values[0];
+    Evaluator::Bind(key, area.table());
+    auto keyOf = [&](int record) {
+        Value v = evaluator_.eval(key, record);
+        if (v.kind != Value::kText) {
+            throw RunError("INDEX ON needs a text key (STR() and DTOS() make one)", kErrorTypeMismatch);
+        }
+        return v.text;
+    };
+    keyOf(1);   // an unknown field stops here, also on an empty table
+    area.indexOn(s.name, keyOf);
+}
+
+void Interpreter::go(const Statement& s) {
+    TableArea& area = openArea();
+    double record = WholeNumber(evaluator_.eval(s.values[0]), "GO");
+    if (record < 1 || record > area.reccount()) {
+        throw RunError("GO " + Shown(Value::Number(record, 0)) + ": the table has records 1 to " +
+                       std::to_string(area.reccount()));
+    }
+    area.go(static_cast<int>(record));
+}
+
+// name = value makes a memory variable (every element, when name is an array);
+// name(r, c) = value sets one element.
+void Interpreter::assign(const Statement& s) {
+    vhost::Host& host = session_.host();
+    Value v = evaluator_.eval(s.values[0]);
+    if (v.kind == Value::kInteger) v = Value::Number(v.integer, 0);
+    vhost::Host::Shape shape = host.shape(s.name);
+    if (s.subscripts.empty()) {
+        if (shape.dimensions <= 0) {
+            host.setVar(s.name, v);
+            return;
+        }
+        for (int r = 1; r <= shape.rows; r++) {
+            for (int c = 1; c <= std::max(shape.columns, 1); c++) host.setElement(s.name, r, shape.dimensions == 2 ? c : 0, v);
+        }
+        return;
+    }
+    if (shape.dimensions < 0) throw RunError(ElementProblem(s.name, vhost::kHostErrorNoVariable), kErrorNoVariable);
+    if (shape.dimensions == 0) throw RunError(ElementProblem(s.name, vhost::kHostErrorNotArray), kErrorNotArray);
+    Evaluator::Position at = evaluator_.elementPosition(s.name, s.subscripts);
+    uint32_t problem = host.setElement(s.name, at.row, at.column, v);
+    if (problem != 0) throw RunError(ElementProblem(s.name, problem), static_cast<int32_t>(problem));
+}
+
+// A new array's elements are .F.; an array dimensioned again keeps its elements in order.
+void Interpreter::dimension(const Statement& s) {
+    vhost::Host& host = session_.host();
+    for (const Dimension& d : s.dimensions) {
+        double rows = WholeNumber(evaluator_.eval(d.rows), "DIMENSION");
+        double columns = d.twoDimensional ? WholeNumber(evaluator_.eval(d.columns), "DIMENSION") : 1;
+        if (rows < 1 || columns < 1 || rows * columns > kMostElements) {
+            throw RunError("DIMENSION " + d.name + ": from 1 to 65000 elements", kErrorSubscript);
+        }
+        std::vector<Value> elements;
+        vhost::Host::Shape old = host.shape(d.name);
+        for (int r = 1; old.dimensions > 0 && r <= old.rows; r++) {
+            for (int c = 1; c <= std::max(old.columns, 1); c++) {
+                Value v;
+                host.element(d.name, r, old.dimensions == 2 ? c : 0, v);
+                elements.push_back(v);
+            }
+        }
+        elements.resize(static_cast<size_t>(rows * columns), Value::Logical(false));
+        if (d.twoDimensional) {
+            host.setArray(d.name, static_cast<int>(rows), static_cast<int>(columns), std::move(elements));
+        } else {
+            host.setArray1(d.name, std::move(elements));
+        }
+    }
+}
+
+void Interpreter::print(const Statement& s) {
+    std::string line;
+    for (size_t i = 0; i < s.values.size(); i++) {
+        if (i > 0) line += ' ';
+        line += Shown(evaluator_.eval(s.values[i]));
+    }
+    session_.frontend().print(line);
+}
+
+void Interpreter::browse(const Statement& s) {
+    TableArea& area = openArea();
+    std::string title = area.table().alias();
+    if (!s.values.empty()) {
+        Value v = evaluator_.eval(s.values[0]);
+        if (v.kind != Value::kText) throw RunError("BROWSE TITLE needs a text", kErrorTypeMismatch);
+        title = v.text;
+    }
+    RunBrowse(session_, title);
+}
+
+}  // namespace tryit::program

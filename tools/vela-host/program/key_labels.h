@@ -1,0 +1,21 @@
+// The text of a KEYBOARD command as key events: each byte is a key, and inside braces
+// the host's key labels ({ESC}, {CTRL+Y}, {F1}, ...) and vela-host's own {PAUSE n}.
+#pragma once
+
+#include "session.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tryit::program {
+
+// One label without its braces ("CTRL+Y", "pause 0.5"; letter case does not matter).
+std::optional<BufferedKey> KeyOfLabel(std::string_view label);
+
+// Appends the keys of `text` to `keys`. Gives "" when every label is known, else the
+// first label that is not, with its braces (or the text from an unclosed brace).
+std::string KeysOfText(std::string_view text, std::vector<BufferedKey>& keys);
+
+}  // namespace tryit::program
