@@ -54,21 +54,6 @@ void DrawRecord(const Table& table, const std::vector<Column>& columns, BrowseLa
     }
 }
 
-// What the library wrote into the browse window (the inline display at the cursor):
-// its non-blank characters over the records, in the attributes of the row below.
-void OverlayGrid(vhost::Window& window, const CodePage& page, BrowseLayout layout, int currentRow) {
-    int rows = std::min(layout.rows, static_cast<int>(window.grid.size()));
-    for (int r = 0; r < rows; r++) {
-        const std::string& line = window.grid[static_cast<size_t>(r)];
-        int columns = std::min(layout.columns, static_cast<int>(line.size()));
-        for (int c = 0; c < columns; c++) {
-            if (line[static_cast<size_t>(c)] == ' ') continue;
-            At at{layout.firstRecord.row + r, layout.firstRecord.column + c};
-            PutByte(at, static_cast<unsigned char>(line[static_cast<size_t>(c)]), page, r == currentRow ? A_REVERSE : 0);
-        }
-    }
-}
-
 void DrawStatus(Session& session, const BrowseStatus& status) {
     TableArea& area = session.area();
     std::string record = area.eof() ? "EOF" : std::to_string(area.recno());
@@ -105,7 +90,9 @@ void DrawBrowse(Browse& browse, const BrowseStatus& status) {
             DrawRecord(table, columns, layout, r, browse.recordAtRow(r), r == currentRow ? A_REVERSE : 0);
         }
     }
-    OverlayGrid(session.host().window(browse.window()), page, layout, currentRow);
+    // The library's inline display writes into the browse window: over the records.
+    PutWrittenText(session.host().window(browse.window()).grid, layout.firstRecord, layout.rows, layout.columns, page,
+                   currentRow);
     DrawStatus(session, status);
 }
 

@@ -3,6 +3,7 @@
 
 #include <ncurses.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tryit::term {
@@ -90,6 +91,19 @@ void PutBoxByte(At at, unsigned char cp437, unsigned attributes) {
         PutByte(at, cp437, *CodePage::Numbered(437), attributes);
     } else if (OnScreen(at)) {
         mvaddch(at.row, at.column, AcsOf(cp437) | static_cast<chtype>(attributes));
+    }
+}
+
+void PutWrittenText(const std::vector<std::string>& grid, At origin, int rows, int columns, const CodePage& page,
+                    int highlighted) {
+    rows = std::min(rows, static_cast<int>(grid.size()));
+    for (int r = 0; r < rows; r++) {
+        const std::string& line = grid[static_cast<size_t>(r)];
+        int width = std::min(columns, static_cast<int>(line.size()));
+        for (int c = 0; c < width; c++) {
+            unsigned char byte = static_cast<unsigned char>(line[static_cast<size_t>(c)]);
+            if (byte != ' ') PutByte({origin.row + r, origin.column + c}, byte, page, r == highlighted ? A_REVERSE : 0);
+        }
     }
 }
 

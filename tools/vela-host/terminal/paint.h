@@ -28,6 +28,10 @@ void PutBytes(At at, std::string_view bytes, const CodePage& page, unsigned attr
 void PutText(At at, std::string_view utf8, unsigned attributes = 0, int width = -1);
 // A byte of the PC code page 437 as the host draws borders with it.
 void PutBoxByte(At at, unsigned char cp437, unsigned attributes = 0);
+// What the library wrote into a host window's grid: its non-blank characters, grid cell
+// (0, 0) at `origin`, at most `rows` by `columns`; row `highlighted` in reverse video.
+void PutWrittenText(const std::vector<std::string>& grid, At origin, int rows, int columns, const CodePage& page,
+                    int highlighted = -1);
 // `count` blanks from a position.
 void PutBlanks(At at, int count, unsigned attributes = 0);
 

@@ -157,12 +157,18 @@ void TerminalFrontend::redraw() {
     refresh();
 }
 
-// The screen behind the browse: the latest lines `?` printed, and the footer.
+// The screen behind the browse: the latest lines `?` printed, over them what the library
+// wrote into the screen window (an inline display set up while no browse ran writes
+// there, at the screen's cursor), and the footer.
 void TerminalFrontend::drawScreen() {
     int rows = LINES - 1;
     int first = std::max(0, static_cast<int>(lines_.size()) - rows);
     for (int r = 0; first + r < static_cast<int>(lines_.size()); r++) {
         PutText({r, 0}, lines_[static_cast<size_t>(first + r)]);
+    }
+    if (session_ != nullptr) {
+        const vhost::Window& screen = session_->host().window(session_->host().currentWindow());
+        PutWrittenText(screen.grid, {0, 0}, rows, COLS, page());
     }
     if (!footer_.empty()) PutText({LINES - 1, 0}, footer_, A_REVERSE);
 }
