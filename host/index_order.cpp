@@ -1,19 +1,17 @@
 #include "index_order.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace vhost {
 
 namespace {
 
-// Byte order, as the host compares index keys: unsigned characters.
+// Byte order, as the host compares index keys: unsigned characters (memcmp's order).
 int Compare(std::string_view a, std::string_view b) {
     size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; i++) {
-        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
+    if (int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n); c != 0) return c;
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 

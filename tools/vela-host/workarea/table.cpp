@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include "table_header.h"
+#include "table_reader.h"
 
 #include <shapefil.h>
 
@@ -11,26 +12,6 @@
 namespace tryit {
 
 namespace {
-
-// shapelib opens "<name without extension>.dbf" (then ".DBF") and looks for a ".cpg"
-// file beside it. The file checked is the one to read whatever its name, and the code
-// page comes from the language driver byte: these hooks open exactly that file, no
-// other, and keep shapelib's complaints for the message instead of standard error.
-thread_local const char* openingPath = nullptr;
-thread_local std::string lastComplaint;
-
-bool EndsWith(const char* name, const char* suffix) {
-    size_t n = std::strlen(name), m = std::strlen(suffix);
-    return n >= m && std::strcmp(name + n - m, suffix) == 0;
-}
-
-SAFile OpenCheckedFile(const char* name, const char* access) {
-    if (openingPath == nullptr || EndsWith(name, ".cpg") || EndsWith(name, ".CPG")) return nullptr;
-    if (std::strcmp(access, "rb") != 0) return nullptr;  // read-only, always
-    return reinterpret_cast<SAFile>(std::fopen(openingPath, "rb"));
-}
-
-void KeepComplaint(const char* message) { lastComplaint = message; }
 
 DBFHandle Handle(void* dbf) { return static_cast<DBFHandle>(dbf); }
 
@@ -67,16 +48,14 @@ std::unique_ptr<Table> Table::Open(const std::string& path, std::string& error) 
     error = CheckTableHeader(path, header);
     if (!error.empty()) return nullptr;
 
-    SAHooks hooks;
-    SASetupDefaultHooks(&hooks);
-    hooks.FOpen = OpenCheckedFile;
-    hooks.Error = KeepComplaint;
-    lastComplaint.clear();
-    openingPath = path.c_str();
-    DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
-    openingPath = nullptr;
+    SAHooks hooks = TableReaderHooks();
+    DBFHandle dbf;
+    {
+        OpeningTable opening(path);
+        dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
+    }
     if (dbf == nullptr) {
-        error = path + ": shapelib could not read the table" + (lastComplaint.empty() ? "" : ": " + lastComplaint);
+        error = path + ": shapelib could not read the table" + (LastTableComplaint().empty() ? "" : ": " + LastTableComplaint());
         return nullptr;
     }
 
