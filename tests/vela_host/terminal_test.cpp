@@ -4,6 +4,7 @@
 #include "workarea/table.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +124,45 @@ TEST_F(TerminalBrowse, HighlightFollowsTypingAndTheOwnWindowShowsTheKey) {
     int status = -1;
     ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
     EXPECT_EQ(status, 0);
+}
+
+// The inline display: the library writes the key at the cursor of the window that was
+// current when the search started, here the screen behind the browse, and leaves it there
+// when the search ends. The program sets a long reset interval so that the key stays.
+TEST_F(TerminalBrowse, InlineDisplayWritesTheKeyAtTheCursor) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("vela-terminal-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string programPath = (dir / "inline.prg").string();
+    std::ofstream(programPath) << "USE customers\n"
+                                  "INDEX ON UPPER(LAST) TAG LAST\n"
+                                  "_VDBLCLICK = 60\n"
+                                  "=VELAINIT('U', '', '*')\n"
+                                  "BROWSE\n";
+    TmuxPane pane(Quoted(program) + " " + Quoted(programPath), sampleDir);
+    ASSERT_TRUE(pane.started());
+    Screen s;
+    ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("CUSTOMERS"); }, s)) << s.dump();
+
+    int record = FirstInOrder("SMI");
+    ASSERT_GT(record, 0);
+    ASSERT_TRUE(pane.type("smi"));
+    EXPECT_TRUE(pane.waitFor([&](const Screen& s) {
+        return ShowsRecord(s, record) && s.contains("VELASEARCH() \"SMI\"");
+    }, s)) << s.dump();
+    EXPECT_FALSE(s.contains("Seek:")) << "no window of the library's own\n" << s.dump();
+
+    // Esc ends the search and the browse; the program's end shows the screen, with the
+    // key where the library wrote it.
+    ASSERT_TRUE(pane.press("Escape"));
+    EXPECT_TRUE(pane.waitFor([](const Screen& s) {
+        return s.contains("Press any key") && !s.contains("CUSTOMERS") && s.contains("SMI");
+    }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("x"));
+    int status = -1;
+    ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
+    EXPECT_EQ(status, 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
