@@ -1,0 +1,3 @@
+? "before"
+USE nosuch
+? "never printed"

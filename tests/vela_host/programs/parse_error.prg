@@ -1,0 +1,3 @@
+* The whole program is parsed before anything runs.
+? "never printed"
+LIST ALL

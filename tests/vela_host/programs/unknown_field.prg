@@ -1,0 +1,4 @@
+USE customers
+? "before"
+INDEX ON UPPER(NAME) TAG NAME
+? "never printed"
