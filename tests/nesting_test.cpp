@@ -202,9 +202,9 @@ TEST_P(NestedThenFailure, TheNestedSearchStands) {
 
     // The new search types in lower case from an empty key.
     host->releaseVar("_VELAINTER");
-    EXPECT_EQ(host->key('C'), 1);
-    EXPECT_EQ(LastSought(), "c");
-    EXPECT_EQ(host->currentKey(), "Clark");
+    EXPECT_EQ(host->key('B'), 1);
+    EXPECT_EQ(LastSought(), "b");
+    EXPECT_EQ(host->currentKey(), "baker");
 }
 
 INSTANTIATE_TEST_SUITE_P(
