@@ -264,6 +264,7 @@ uint32_t ActionDriver::modifiers() {
 
 void ActionDriver::step() {
     trimLog();
+    expireRepeatingFaults();
     counts.actions++;
     // Without a search the session starts one now and then, as a program would.
     if (!host_.handlerActive() && choices_.below(4) == 0) {
@@ -465,7 +466,8 @@ void ActionDriver::armServiceFault() {
     counts.faults++;
 }
 
-// A request of the library's that fails: once, or from then on.
+// A request of the library's that fails: once, or from then on for a few actions (a
+// lasting one would leave most of the session without a search).
 void ActionDriver::armHook() {
     bool memory = choices_.below(2) == 0;
     if (faultSwitch_ == nullptr) return;
@@ -474,8 +476,19 @@ void ActionDriver::armHook() {
     if (trace) note(std::string(memory ? "memory" : "table") + " hook at " + std::to_string(failAt) + (repeat ? " and on" : ""));
     Armed& armed = memory ? memoryArmed_ : tableArmed_;
     armed = {failAt, repeat};
+    if (repeat) repeatingSteps_ = 1 + choices_.below(4);
     faultSwitch_(memory ? kFaultMemory : kFaultTable, failAt, repeat ? 1 : 0);
     counts.faults++;
+}
+
+void ActionDriver::expireRepeatingFaults() {
+    if (repeatingSteps_ == 0 || --repeatingSteps_ != 0) return;
+    for (auto [target, armed] : {std::pair{kFaultMemory, &memoryArmed_}, std::pair{kFaultTable, &tableArmed_}}) {
+        if (!armed->repeat) continue;
+        *armed = {};
+        faultSwitch_(target, 0, 0);
+    }
+    if (trace) note("repeating faults expired");
 }
 
 // While the host serves the nth request from now, it calls into the library again: a

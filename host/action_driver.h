@@ -100,6 +100,7 @@ private:
     void changeTable();
     void armServiceFault();
     void armHook();
+    void expireRepeatingFaults();
     void armNestedCall();
     void fillOrFreeTable();
     void rawOperation();
@@ -126,6 +127,7 @@ private:
         bool repeat = false;   // and every later one fails too
     };
     Armed memoryArmed_, tableArmed_;
+    uint32_t repeatingSteps_ = 0;                // steps until a repeating fault is disarmed
     bool handlerFaulted_ = false;                // a fault touched the handler services
     size_t nestedFired_ = 0;                     // nested calls made so far
     std::vector<MemHandle> fillers_;             // the host's own blocks filling the table

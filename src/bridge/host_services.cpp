@@ -47,8 +47,9 @@ void GiveBack(ServiceEntry entry, const ServiceRequest& sent, uint32_t result) {
 // unwinds at once. A nested VELAINIT or VELACANC while the host served the request
 // ended the search the activation works on, or started another: the later call wins,
 // and the activation gives back what the request handed it and ends quietly, whether
-// or not the request failed. An error service ends the activation.
-uint32_t RunGate(ServiceRequest* request) {
+// or not the request failed. An error service ends the activation. Kept out of line: one
+// gate, not a copy in every wrapper.
+[[gnu::noinline]] uint32_t RunGate(ServiceRequest* request) {
     ServiceEntry entry = CurrentServiceEntry();
     if (entry == nullptr) UnwindToEntry();
     request->status = 0;
