@@ -130,6 +130,38 @@ TEST_F(NestingTest, RestartWhileTheCloseIsServedStands) {
     }
 }
 
+// VELAINIT claims its search before the close it begins with: a VELACANC while the host
+// serves that close wins, and no search is left, neither the old nor the new.
+TEST_F(NestingTest, CancelWhileVelaInitClosesTheRunningSearchWins) {
+    for (uint32_t service : {kHostDeactivateHandler, kHostWindowState}) {
+        SCOPED_TRACE("service " + std::to_string(service));
+        ASSERT_TRUE(Start({Arg::Text("U"), Arg::Text(""), Arg::Text("Old:")}));
+        During(service, [this] { call("VELACANC"); });
+        vhost::Outcome outer = call("VELAINIT", {Arg::Text("U"), Arg::Text(""), Arg::Text("New:")});
+        ASSERT_NE(nestedEnd, 0u);
+        EXPECT_FALSE(outer.raised);
+        EXPECT_TRUE(RequestsAfterNested().empty());
+        EXPECT_TRUE(NoSearchLeft());
+        EXPECT_EQ(host->handlersRegistered(), 0);
+        ExpectNothingLeft();
+    }
+}
+
+// VELAPERS claims no search: a new search started while the host loads its value leaves
+// it to finish, and the next keystroke of the new search uses the setting.
+TEST_F(NestingTest, VelaPersFinishesWhateverANestedCallDoes) {
+    host->setVar("nLen", Value::Integer(3));
+    During(kHostLoadVariable, [this] { call("VELAINIT", {Arg::Text("U")}); });
+    vhost::Outcome pers = call("VELAPERS", {Arg::Text("keylen"), Arg::Ref("nLen")});
+    ASSERT_NE(nestedEnd, 0u);
+    EXPECT_FALSE(pers.raised) << pers.errorMessage;
+    EXPECT_TRUE(host->handlerActive());
+    host->type("smythe");
+    EXPECT_EQ(LastSought(), "SMY");
+    call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(250)});
+    ExpectNothingLeft();
+}
+
 }  // namespace
 
 namespace {
