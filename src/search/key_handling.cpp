@@ -110,7 +110,8 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
         s.keyPos--;
         ClearKeyArea();
     } else if (s.keyPos < limit) {
-        key[s.keyPos] = static_cast<char>(TypedCharacter(key, keyCode, sum));
+        char typed = static_cast<char>(TypedCharacter(key, keyCode, sum));  // may ask the host
+        key[s.keyPos] = typed;
         s.keyPos++;
     }
     if (s.keyPos < s.prefixLen) {
