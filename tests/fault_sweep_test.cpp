@@ -44,9 +44,9 @@ enum class FaultKind {
     kNested, kNestedCancel, kNestedRestart, kCancelThenFault, kRestartThenFault,
 };
 constexpr FaultKind kAllKinds[] = {
-    FaultKind::kLoadVariable,  FaultKind::kEvaluate,      FaultKind::kTableFull,
-    FaultKind::kMemory,        FaultKind::kTableFullOnward, FaultKind::kMemoryOnward,
-    FaultKind::kNested,        FaultKind::kNestedCancel,  FaultKind::kNestedRestart,
+    FaultKind::kLoadVariable, FaultKind::kEvaluate,        FaultKind::kTableFull,
+    FaultKind::kMemory,       FaultKind::kTableFullOnward, FaultKind::kMemoryOnward,
+    FaultKind::kNested,       FaultKind::kNestedCancel,    FaultKind::kNestedRestart,
     FaultKind::kCancelThenFault, FaultKind::kRestartThenFault,
 };
 constexpr size_t kKinds = sizeof kAllKinds / sizeof kAllKinds[0];

@@ -95,15 +95,6 @@ void UnwindToEntry() {
     std::longjmp(innermost->resume, 1);
 }
 
-void EndSuperseded() {
-    // The close that ended the search freed the blocks this activation had locked, and
-    // their numbers may name the newer search's blocks by now: they are not touched.
-    FreeHandle(innermost->copy);
-    innermost->copy = 0;
-    innermost->locked = 0;
-    std::longjmp(innermost->resume, 1);
-}
-
 void ClaimNextGeneration() {
     innermost->claims = true;
     MoveGenerationOn();
@@ -136,4 +127,10 @@ void ReleaseKept() {
     FreeHandle(innermost->copy);
     innermost->locked = 0;
     innermost->copy = 0;
+}
+
+void ForgetLocked(MemHandle block) {
+    for (Activation* a = innermost; a != nullptr; a = a->interrupted) {
+        if (a->locked == block) a->locked = 0;
+    }
 }

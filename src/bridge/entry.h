@@ -14,13 +14,10 @@ extern "C" VELA_EXPORT int32_t VELA_FASTCALL DispatchAPI(EntryRequest* request);
 // The rows the host calls by name; defined beside the functions they list.
 extern FunctionTable functionTable;
 
-// Ends the innermost activation after an error service, or when a thread has no service
-// entry. What the activation keeps pending is released first.
+// Ends the innermost activation: after an error service, on a thread without a service
+// entry, or quietly when a nested call superseded the search it works on. What the
+// activation keeps is released first.
 [[noreturn]] void UnwindToEntry();
-
-// Ends the innermost activation quietly: a nested call ended the search it worked on, or
-// started another. Its copy is freed; the blocks it kept locked went with that search.
-[[noreturn]] void EndSuperseded();
 
 // The search generation moves on at every start of a search and at every end, and
 // nowhere else. An activation that works on one search claims its generation; a nested
@@ -35,8 +32,11 @@ bool ClaimOutdated();          // the running activation's generation has moved 
 
 // What a routine keeps across host requests that the call gate cannot know: one block
 // kept locked and one text copy of the library's. The raise releases both before the
-// error reaches the host, a quiet end frees the copy, and the routine itself releases
-// them with ReleaseKept when it is done.
+// error reaches the host, so does every other early end, and the routine itself
+// releases them with ReleaseKept when it is done.
 void KeepLocked(MemHandle block);  // locks the block
 void KeepCopy(MemHandle copy);
 void ReleaseKept();                // unlocks the block, frees the copy, keeps nothing
+// The search's close frees `block`: no activation of the chain unlocks it any more (its
+// number may soon name another block).
+void ForgetLocked(MemHandle block);

@@ -56,11 +56,9 @@ void GiveBack(ServiceEntry entry, const ServiceRequest& sent, uint32_t result) {
     const ServiceRequest sent = *request;
     entry(request);
     bool raised = request->service == kHostRaiseError || request->service == kHostRaiseUserError;
-    if (ClaimOutdated()) {
-        if (!raised) GiveBack(entry, sent, request->argA);
-        EndSuperseded();
-    }
-    if (raised) UnwindToEntry();
+    bool superseded = ClaimOutdated();
+    if (superseded && !raised) GiveBack(entry, sent, request->argA);
+    if (superseded || raised) UnwindToEntry();
     return request->argA;
 }
 

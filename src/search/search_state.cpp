@@ -46,8 +46,13 @@ SearchState searchState = {
 
 namespace {
 
+// A routine of any running activation may keep the block locked: it is told the block
+// is gone.
 void ReleaseIfHeld(MemHandle handle, int32_t& held) {
-    if (held == 1) FreeHandle(handle);
+    if (held == 1) {
+        ForgetLocked(handle);
+        FreeHandle(handle);
+    }
     held = 0;
 }
 
