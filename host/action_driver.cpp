@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace vhost {
 
@@ -83,10 +84,11 @@ ActionDriver::ActionDriver(Host& host, ChoiceSource& choices) : host_(host), cho
     // The session starts at a browse of a small table.
     host.useTable({"ADAMS", "Adams", "BAKER", "BROWN", "CLARK", "SMITH", "SMYTHE", "VAN DYKE"});
     host.openWindow("Customers", 60, 15);
-    memoryHook_ = reinterpret_cast<HookControl>(host.module().symbol("VelaFaultControl"));
-    tableHook_ = reinterpret_cast<HookControl>(host.module().symbol("VelaTableFullControl"));
-    if (memoryHook_ != nullptr) memoryHook_(0);
-    if (tableHook_ != nullptr) tableHook_(0);
+    faultSwitch_ = host.module().faultSwitch();
+    if (faultSwitch_ != nullptr) {
+        faultSwitch_(kFaultMemory, 0, 0);
+        faultSwitch_(kFaultTable, 0, 0);
+    }
     onViolation = [](const std::string& what) {
         std::fprintf(stderr, "host-visible invariant broken: %s\n", what.c_str());
         std::abort();
@@ -263,6 +265,7 @@ uint32_t ActionDriver::modifiers() {
 
 void ActionDriver::step() {
     trimLog();
+    expireRepeatingFaults();
     counts.actions++;
     // Without a search the session starts one now and then, as a program would.
     if (!host_.handlerActive() && choices_.below(4) == 0) {
@@ -464,15 +467,29 @@ void ActionDriver::armServiceFault() {
     counts.faults++;
 }
 
+// A request of the library's that fails: once, or from then on for a few actions (a
+// lasting one would leave most of the session without a search).
 void ActionDriver::armHook() {
     bool memory = choices_.below(2) == 0;
-    HookControl hook = memory ? memoryHook_ : tableHook_;
-    if (hook == nullptr) return;
+    if (faultSwitch_ == nullptr) return;
     int32_t failAt = choices_.below(4) == 0 ? 0 : static_cast<int32_t>(1 + choices_.below(6));
-    if (trace) note(std::string(memory ? "memory" : "table") + " hook at " + std::to_string(failAt));
-    hook(failAt);
-    (memory ? memoryArmed_ : tableArmed_) = failAt;
+    bool repeat = choices_.below(4) == 0;
+    if (trace) note(std::string(memory ? "memory" : "table") + " hook at " + std::to_string(failAt) + (repeat ? " and on" : ""));
+    Armed& armed = memory ? memoryArmed_ : tableArmed_;
+    armed = {failAt, repeat};
+    if (repeat) repeatingSteps_ = 1 + choices_.below(4);
+    faultSwitch_(memory ? kFaultMemory : kFaultTable, failAt, repeat ? 1 : 0);
     counts.faults++;
+}
+
+void ActionDriver::expireRepeatingFaults() {
+    if (repeatingSteps_ == 0 || --repeatingSteps_ != 0) return;
+    for (auto [target, armed] : {std::pair{kFaultMemory, &memoryArmed_}, std::pair{kFaultTable, &tableArmed_}}) {
+        if (!armed->repeat) continue;
+        *armed = {};
+        faultSwitch_(target, 0, 0);
+    }
+    if (trace) note("repeating faults expired");
 }
 
 // While the host serves the nth request from now, it calls into the library again: a
@@ -609,14 +626,17 @@ void ActionDriver::suspendFaults() {
     host_.faults.clear();
     suspendedHook_ = std::move(host_.onService);
     host_.onService = nullptr;
-    // Each hook counts from the call that armed it: keep what is left of the count.
-    if (memoryHook_ != nullptr) {
-        int32_t counted = memoryHook_(0);
-        memoryArmed_ = memoryArmed_ > counted ? memoryArmed_ - counted : 0;
-    }
-    if (tableHook_ != nullptr) {
-        int32_t counted = tableHook_(0);
-        tableArmed_ = tableArmed_ > counted ? tableArmed_ - counted : 0;
+    // Each hook counts from the call that armed it: keep what is left of the count. A
+    // repeating fault that has struck fails from the next request on.
+    if (faultSwitch_ != nullptr) {
+        for (auto [target, armed] : {std::pair{kFaultMemory, &memoryArmed_}, std::pair{kFaultTable, &tableArmed_}}) {
+            int32_t counted = faultSwitch_(target, 0, 0);
+            if (armed->failAt > counted) {
+                armed->failAt -= counted;
+            } else {
+                armed->failAt = armed->repeat && armed->failAt != 0 ? 1 : 0;
+            }
+        }
     }
 }
 
@@ -625,8 +645,10 @@ void ActionDriver::resumeFaults() {
     suspendedFaults_.clear();
     host_.onService = std::move(suspendedHook_);
     suspendedHook_ = nullptr;
-    if (memoryHook_ != nullptr) memoryHook_(memoryArmed_);
-    if (tableHook_ != nullptr) tableHook_(tableArmed_);
+    if (faultSwitch_ != nullptr) {
+        faultSwitch_(kFaultMemory, memoryArmed_.failAt, memoryArmed_.repeat ? 1 : 0);
+        faultSwitch_(kFaultTable, tableArmed_.failAt, tableArmed_.repeat ? 1 : 0);
+    }
 }
 
 void ActionDriver::trimLog() {
@@ -643,9 +665,11 @@ void ActionDriver::trimLog() {
 void ActionDriver::finish() {
     host_.faults.clear();
     host_.onService = nullptr;
-    if (memoryHook_ != nullptr) memoryHook_(0);
-    if (tableHook_ != nullptr) tableHook_(0);
-    memoryArmed_ = tableArmed_ = 0;
+    if (faultSwitch_ != nullptr) {
+        faultSwitch_(kFaultMemory, 0, 0);
+        faultSwitch_(kFaultTable, 0, 0);
+    }
+    memoryArmed_ = tableArmed_ = {};
 
     counts.seeks += static_cast<uint64_t>(host_.count(kHostSeek));
     host_.log.clear();

@@ -100,6 +100,7 @@ private:
     void changeTable();
     void armServiceFault();
     void armHook();
+    void expireRepeatingFaults();
     void armNestedCall();
     void fillOrFreeTable();
     void rawOperation();
@@ -120,9 +121,13 @@ private:
     // Faults in force.
     std::vector<Fault> suspendedFaults_;
     std::function<void(ServiceRequest&)> suspendedHook_;
-    using HookControl = int32_t (*)(int32_t);
-    HookControl memoryHook_ = nullptr, tableHook_ = nullptr;
-    int32_t memoryArmed_ = 0, tableArmed_ = 0;   // requests from now until the one that fails
+    FaultSwitch faultSwitch_ = nullptr;          // the test module's; null in the product module
+    struct Armed {
+        int32_t failAt = 0;    // requests from now until the one that fails; 0 none
+        bool repeat = false;   // and every later one fails too
+    };
+    Armed memoryArmed_, tableArmed_;
+    uint32_t repeatingSteps_ = 0;                // steps until a repeating fault is disarmed
     bool handlerFaulted_ = false;                // a fault touched the handler services
     size_t nestedFired_ = 0;                     // nested calls made so far
     std::vector<MemHandle> fillers_;             // the host's own blocks filling the table

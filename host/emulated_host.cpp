@@ -151,7 +151,7 @@ void Host::unload() {
 void* Host::routine(const std::string& name) const {
     if (table_ == nullptr) return nullptr;
     for (int i = 0; i < table_->count; i++) {
-        if (name == table_->entries[i].name) return table_->entries[i].routine;
+        if (name == table_->entries[i].name) return reinterpret_cast<void*>(table_->entries[i].routine);
     }
     return nullptr;
 }

@@ -79,10 +79,12 @@ std::string DefaultModulePath(const char* name) {
 
 std::string FaultModulePath() {
 #if defined(_WIN32)
-    return DefaultModulePath();
+    return DefaultModulePath("vela50_faults.dll");
 #else
     return DefaultModulePath("vela50_faults.so");
 #endif
 }
+
+FaultSwitch Module::faultSwitch() const { return reinterpret_cast<FaultSwitch>(symbol(kFaultSwitchName)); }
 
 }  // namespace vhost

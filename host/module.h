@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bridge/records.h"
+#include "platform/fault_hook.h"
 
 #include <string>
 
@@ -20,8 +21,10 @@ public:
     void unload();
     bool loaded() const { return handle_ != nullptr; }
     DispatchEntry dispatch() const { return dispatch_; }
-    // Any other export by its plain name (the fault control of the test build); null if absent.
+    // Any other export by its plain name; null if absent.
     void* symbol(const char* name) const;
+    // The fault switch of the test module; null in the product module.
+    FaultSwitch faultSwitch() const;
     const std::string& error() const { return error_; }
 
 private:
@@ -34,8 +37,7 @@ private:
 // VELA_MODULE in the environment overrides it.
 std::string DefaultModulePath(const char* name = nullptr);
 
-// The module with the fault hooks of the test build where there is one (Linux), else the
-// release module.
+// The test module with the fault hooks, beside the running program.
 std::string FaultModulePath();
 
 }  // namespace vhost

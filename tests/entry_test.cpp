@@ -27,14 +27,14 @@ TEST_F(EntryTest, FunctionTableHasElevenRowsInOrder) {
         const char* name = entry.name;
         int16_t count = entry.paramCount;
         const char* types = entry.paramTypes;
-        void* routine = entry.routine;
+        FunctionRoutine routine = entry.routine;
         EXPECT_STREQ(name, rows[i].name) << "row " << i;
         EXPECT_EQ(count, rows[i].count) << rows[i].name;
         EXPECT_STREQ(types, rows[i].types) << rows[i].name;
         EXPECT_NE(routine, nullptr) << rows[i].name;
     }
-    void* cancel = table->entries[3].routine;
-    void* close = table->entries[4].routine;
+    FunctionRoutine cancel = table->entries[3].routine;
+    FunctionRoutine close = table->entries[4].routine;
     EXPECT_EQ(cancel, close) << "VELACANC and VELACLOSE";
 }
 

@@ -1,17 +1,22 @@
 // Every failure point the library meets, reached one at a time. Each scenario runs once
-// without faults to count its points, then once per point with that one fault: a
+// without faults to count its points, then once per point with that fault: a
 // HostLoadVariable or HostEvaluate call giving an error, a handle allocation finding the
-// table full, a movable-memory request failing, or a nested DispatchAPI call that raises
-// while the host serves a request. After each run: the error the library raised (or its
-// documented silence), DispatchAPI's 0 with nothing run after the raise, no half-built
-// search, nothing of the library's left after VELACANC, and a normal search afterwards.
+// table full, a movable-memory request failing (once, or from that request on), or a
+// nested DispatchAPI call while the host serves a request: one that raises, a VELACANC
+// or a VELAINIT, and a VELACANC or VELAINIT followed by a failing load or evaluation at
+// each later point of the interrupted activation. After each run: the error the library
+// raised (or its documented silence), DispatchAPI's 0 with nothing run after the raise,
+// no half-built search, a superseded activation that asks for nothing more and leaves the
+// nested call's search as that call left it, nothing of the library's left after
+// VELACANC, and a normal search afterwards.
 //
-// The table and memory hooks exist only in the Linux test module vela50_faults; against
-// the DLL under Wine those points are counted as not run.
+// The table and memory hooks are those of the test module, built for both platforms: the
+// sweep runs the same points on Linux and under Wine.
 #include "emulated_host.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -32,16 +37,35 @@ constexpr int32_t kInjectedEvaluateError = -1234;
 const char kPersUsage[] = "usage: =VelaPers('Type', [value]) - see Vela.doc for more info";
 
 // The nested kinds call, while the host serves a request: VELAPERS without parameters
-// (raises at once), VELACANC (ends the search), VELAINIT('U') (starts a new one).
-enum class FaultKind { kLoadVariable, kEvaluate, kTableFull, kMemory, kNested, kNestedCancel, kNestedRestart };
-constexpr FaultKind kAllKinds[] = {FaultKind::kLoadVariable, FaultKind::kEvaluate, FaultKind::kTableFull,
-                                   FaultKind::kMemory, FaultKind::kNested, FaultKind::kNestedCancel,
-                                   FaultKind::kNestedRestart};
+// (raises at once), VELACANC (ends the search), VELAINIT('U') (starts a new one); the
+// last two also followed by a failing load or evaluation at a later point.
+enum class FaultKind {
+    kLoadVariable, kEvaluate, kTableFull, kMemory, kTableFullOnward, kMemoryOnward,
+    kNested, kNestedCancel, kNestedRestart, kCancelThenFault, kRestartThenFault,
+};
+constexpr FaultKind kAllKinds[] = {
+    FaultKind::kLoadVariable, FaultKind::kEvaluate,        FaultKind::kTableFull,
+    FaultKind::kMemory,       FaultKind::kTableFullOnward, FaultKind::kMemoryOnward,
+    FaultKind::kNested,       FaultKind::kNestedCancel,    FaultKind::kNestedRestart,
+    FaultKind::kCancelThenFault, FaultKind::kRestartThenFault,
+};
 constexpr size_t kKinds = sizeof kAllKinds / sizeof kAllKinds[0];
 
-bool IsNested(FaultKind kind) {
-    return kind == FaultKind::kNested || kind == FaultKind::kNestedCancel || kind == FaultKind::kNestedRestart;
+bool IsHook(FaultKind kind) {
+    return kind == FaultKind::kTableFull || kind == FaultKind::kMemory ||
+           kind == FaultKind::kTableFullOnward || kind == FaultKind::kMemoryOnward;
 }
+bool Repeats(FaultKind kind) { return kind == FaultKind::kTableFullOnward || kind == FaultKind::kMemoryOnward; }
+FaultTarget TargetOf(FaultKind kind) {
+    return kind == FaultKind::kTableFull || kind == FaultKind::kTableFullOnward ? kFaultTable : kFaultMemory;
+}
+bool ThenFaults(FaultKind kind) { return kind == FaultKind::kCancelThenFault || kind == FaultKind::kRestartThenFault; }
+bool Restarts(FaultKind kind) { return kind == FaultKind::kNestedRestart || kind == FaultKind::kRestartThenFault; }
+// A nested VELACANC or VELAINIT: the later call wins.
+bool Supersedes(FaultKind kind) {
+    return kind == FaultKind::kNestedCancel || kind == FaultKind::kNestedRestart || ThenFaults(kind);
+}
+bool IsNested(FaultKind kind) { return kind == FaultKind::kNested || Supersedes(kind); }
 
 const char* NameOf(FaultKind kind) {
     switch (kind) {
@@ -49,11 +73,23 @@ const char* NameOf(FaultKind kind) {
     case FaultKind::kEvaluate: return "evaluate";
     case FaultKind::kTableFull: return "table full";
     case FaultKind::kMemory: return "memory";
+    case FaultKind::kTableFullOnward: return "table full from then on";
+    case FaultKind::kMemoryOnward: return "memory from then on";
     case FaultKind::kNested: return "nested raise";
     case FaultKind::kNestedCancel: return "nested VELACANC";
     case FaultKind::kNestedRestart: return "nested VELAINIT";
+    case FaultKind::kCancelThenFault: return "nested VELACANC, then a fault";
+    case FaultKind::kRestartThenFault: return "nested VELAINIT, then a fault";
     }
     return "?";
+}
+
+bool Faultable(uint32_t service) { return service == kHostLoadVariable || service == kHostEvaluate; }
+
+// The failure a load or an evaluation gives.
+Fault FailureOf(uint32_t service, int nth) {
+    if (service == kHostLoadVariable) return {kHostLoadVariable, "", nth, Fault::kReturn, kInjectedLoadError};
+    return {kHostEvaluate, "", nth, Fault::kReturn, static_cast<uint32_t>(kInjectedEvaluateError)};
 }
 
 // The search as the host sees it: its handlers, the library's blocks, its own windows.
@@ -85,8 +121,6 @@ bool NoneOrWhole(const SearchPicture& p) {
 
 void PrintTo(const SearchPicture& p, std::ostream* out) { *out << Describe(p); }
 
-using HookControl = int32_t (*)(int32_t);
-
 // One action of a step: a function call or an event, and what it left.
 struct ActionRecord {
     std::string function;   // the function called; "" for an event
@@ -97,36 +131,29 @@ struct ActionRecord {
     SearchPicture before, after;
 };
 
+// The activations that work on one search: VELAINIT and the event handler. A nested
+// VELACANC or VELAINIT ends them; the others go on.
+bool WorksOnTheSearch(const ActionRecord& a) { return a.function == "VELAINIT" || (a.function.empty() && a.dispatched); }
+
+// Where a fault strikes: the point `at` (a request of the kind, a hook count, or for
+// the nested kinds the step's own request during which the nested call runs), and for
+// the kinds that fault after a nested call, the `later`-th load or evaluation from that
+// request on (the request itself included) that then fails.
+struct Aim {
+    int at = 0;
+    int later = 0;
+};
+
 // A step run with at most one fault armed. The step calls call(), key() and idle();
 // each is recorded with its slice of the host's log.
 class StepRun {
 public:
-    StepRun(Host& host, FaultKind kind, int point) : host_(host), kind_(kind), point_(point) {
-        auto* memory = reinterpret_cast<HookControl>(host.module().symbol("VelaFaultControl"));
-        auto* table = reinterpret_cast<HookControl>(host.module().symbol("VelaTableFullControl"));
-        hook_ = kind == FaultKind::kMemory ? memory : kind == FaultKind::kTableFull ? table : nullptr;
-        if (point_ == 0) return;
-        switch (kind_) {
-        case FaultKind::kLoadVariable:
-            host_.faults.push_back({kHostLoadVariable, "", point_, Fault::kReturn, kInjectedLoadError});
-            break;
-        case FaultKind::kEvaluate:
-            host_.faults.push_back({kHostEvaluate, "", point_, Fault::kReturn,
-                                    static_cast<uint32_t>(kInjectedEvaluateError)});
-            break;
-        case FaultKind::kNested:
-        case FaultKind::kNestedCancel:
-        case FaultKind::kNestedRestart:
-            host_.onService = [this](ServiceRequest&) { serviceSeen(); };
-            break;
-        default: break;
-        }
-    }
-
-    static bool HookAvailable(Host& host, FaultKind kind) {
-        if (kind == FaultKind::kMemory) return host.module().symbol("VelaFaultControl") != nullptr;
-        if (kind == FaultKind::kTableFull) return host.module().symbol("VelaTableFullControl") != nullptr;
-        return true;
+    StepRun(Host& host, FaultKind kind, Aim aim) : host_(host), kind_(kind), aim_(aim) {
+        faultSwitch_ = host.module().faultSwitch();
+        if (aim_.at == 0) return;
+        if (kind_ == FaultKind::kLoadVariable) host_.faults.push_back(FailureOf(kHostLoadVariable, aim_.at));
+        if (kind_ == FaultKind::kEvaluate) host_.faults.push_back(FailureOf(kHostEvaluate, aim_.at));
+        if (IsNested(kind_)) host_.onService = [this](ServiceRequest& request) { serviceSeen(request); };
     }
 
     Outcome call(const std::string& name, const std::vector<Arg>& args = {}) {
@@ -144,7 +171,7 @@ public:
 
     // Disarms everything, so the checks after the step run on a plain host.
     void finish() {
-        if (hook_ != nullptr) hook_(0);
+        if (IsHook(kind_)) faultSwitch_(TargetOf(kind_), 0, 0);
         host_.faults.clear();
         host_.onService = nullptr;
     }
@@ -152,7 +179,7 @@ public:
     std::vector<ActionRecord> actions;
     std::vector<Outcome> nestedOutcomes;
     std::vector<std::pair<size_t, size_t>> nestedLog;  // log slices of the nested calls
-    int services = 0;                                   // services the step asked for
+    SearchPicture nestedPicture;                        // the search the nested call left
     int hookTotal = 0;
 
 private:
@@ -162,18 +189,26 @@ private:
         record.function = function;
         record.before = PictureOf(host_);
         record.logBegin = host_.log.size();
-        if (hook_ != nullptr) {
-            int remaining = point_ - hookTotal;
-            hook_(point_ == 0 || remaining <= 0 ? 0 : remaining);
+        if (IsHook(kind_)) {
+            // The hook counts per action: armed with what is left of the count, or, once
+            // a repeating fault has struck, failing from the first request on.
+            int remaining = aim_.at - hookTotal;
+            int failAt = aim_.at == 0 ? 0 : remaining > 0 ? remaining : Repeats(kind_) ? 1 : 0;
+            faultSwitch_(TargetOf(kind_), failAt, Repeats(kind_) ? 1 : 0);
         }
         return record;
     }
 
     void end(ActionRecord& record) {
         record.logEnd = host_.log.size();
-        if (hook_ != nullptr) {
-            record.hookRequests = hook_(0);
+        if (IsHook(kind_)) {
+            record.hookRequests = faultSwitch_(TargetOf(kind_), 0, 0);
             hookTotal += record.hookRequests;
+        }
+        if (ThenFaults(kind_)) {
+            // The later fault belongs to the interrupted activation alone.
+            laterCountdown_ = 0;
+            host_.faults.clear();
         }
         record.after = PictureOf(host_);
     }
@@ -186,20 +221,28 @@ private:
         end(record);
     }
 
-    void serviceSeen() {
-        if (++nestedCounter_ != point_) return;
-        size_t begin = host_.log.size();
-        if (kind_ == FaultKind::kNested) nestedOutcomes.push_back(host_.call("VELAPERS"));
-        if (kind_ == FaultKind::kNestedCancel) nestedOutcomes.push_back(host_.call("VELACANC"));
-        if (kind_ == FaultKind::kNestedRestart) nestedOutcomes.push_back(host_.call("VELAINIT", {Arg::Text("U")}));
-        nestedLog.push_back({begin, host_.log.size()});
+    void serviceSeen(const ServiceRequest& request) {
+        if (++served_ == aim_.at) {
+            size_t begin = host_.log.size();
+            if (kind_ == FaultKind::kNested) nestedOutcomes.push_back(host_.call("VELAPERS"));
+            if (Supersedes(kind_) && !Restarts(kind_)) nestedOutcomes.push_back(host_.call("VELACANC"));
+            if (Restarts(kind_)) nestedOutcomes.push_back(host_.call("VELAINIT", {Arg::Text("U")}));
+            nestedLog.push_back({begin, host_.log.size()});
+            nestedPicture = PictureOf(host_);
+            laterCountdown_ = aim_.later;
+        }
+        // Armed while the host serves the request, so that it fails this very request.
+        if (laterCountdown_ > 0 && Faultable(request.service) && --laterCountdown_ == 0) {
+            host_.faults.push_back(FailureOf(request.service, 1));
+        }
     }
 
     Host& host_;
     FaultKind kind_;
-    int point_;
-    HookControl hook_ = nullptr;
-    int nestedCounter_ = 0;
+    Aim aim_;
+    FaultSwitch faultSwitch_ = nullptr;
+    int served_ = 0;          // the step's own requests so far
+    int laterCountdown_ = 0;  // loads and evaluations until the one that fails
 };
 
 struct Scenario {
@@ -211,11 +254,12 @@ struct Scenario {
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
 // Log entries of an action that belong to it and not to a nested call.
-std::vector<const vhost::LoggedService*> OwnEntries(const Host& host, const StepRun& run, const ActionRecord& a) {
+std::vector<const vhost::LoggedService*> OwnEntries(const Host& host, const StepRun& run, const ActionRecord& a,
+                                                    size_t from = 0) {
     std::vector<const vhost::LoggedService*> own;
-    for (size_t i = a.logBegin; i < a.logEnd; i++) {
+    for (size_t i = std::max(a.logBegin, from); i < a.logEnd; i++) {
         bool nested = false;
-        for (auto [from, to] : run.nestedLog) nested = nested || (i >= from && i < to);
+        for (auto [first, last] : run.nestedLog) nested = nested || (i >= first && i < last);
         if (!nested) own.push_back(&host.log[i]);
     }
     return own;
@@ -223,43 +267,53 @@ std::vector<const vhost::LoggedService*> OwnEntries(const Host& host, const Step
 
 bool IsRaise(uint32_t service) { return service == kHostRaiseError || service == kHostRaiseUserError; }
 
-// Fault points of one kind in the clean run.
-int CountPoints(Host& host, const StepRun& run, FaultKind kind) {
-    int points = 0;
-    for (const ActionRecord& a : run.actions) {
-        if (kind == FaultKind::kTableFull || kind == FaultKind::kMemory) {
-            points += a.hookRequests;
+// The fault points of one kind in the clean run, in order.
+std::vector<Aim> PointsOf(Host& host, const StepRun& clean, FaultKind kind) {
+    std::vector<Aim> points;
+    int own = 0;  // the step's own requests, counted as the nested kinds count them
+    int counted = 0;
+    for (const ActionRecord& a : clean.actions) {
+        if (IsHook(kind)) {
+            for (int i = 0; i < a.hookRequests; i++) points.push_back({++counted, 0});
             continue;
         }
-        for (const vhost::LoggedService* s : OwnEntries(host, run, a)) {
-            if (IsNested(kind)) points++;
-            if (kind == FaultKind::kLoadVariable && s->service == kHostLoadVariable) points++;
-            if (kind == FaultKind::kEvaluate && s->service == kHostEvaluate) points++;
+        auto entries = OwnEntries(host, clean, a);
+        for (size_t i = 0; i < entries.size(); i++) {
+            own++;
+            uint32_t service = entries[i]->service;
+            if (kind == FaultKind::kLoadVariable && service == kHostLoadVariable) points.push_back({++counted, 0});
+            if (kind == FaultKind::kEvaluate && service == kHostEvaluate) points.push_back({++counted, 0});
+            if (IsNested(kind) && !ThenFaults(kind)) points.push_back({own, 0});
+            if (ThenFaults(kind) && WorksOnTheSearch(a)) {
+                int later = 0;
+                for (size_t j = i; j < entries.size(); j++) later += Faultable(entries[j]->service);
+                for (int k = 1; k <= later; k++) points.push_back({own, k});
+            }
         }
     }
     return points;
 }
 
-// The action in which fault `point` struck, and for a service fault the request's text.
+// The action in which the fault struck, and for a service fault the request's text.
 struct Strike {
     size_t action = SIZE_MAX;
     std::string text;
 };
 
-Strike FindStrike(Host& host, const StepRun& run, FaultKind kind, int point) {
+Strike FindStrike(Host& host, const StepRun& run, FaultKind kind, Aim aim) {
     int seen = 0;
     for (size_t i = 0; i < run.actions.size(); i++) {
         const ActionRecord& a = run.actions[i];
-        if (kind == FaultKind::kTableFull || kind == FaultKind::kMemory) {
+        if (IsHook(kind)) {
             seen += a.hookRequests;
-            if (seen >= point) return {i, ""};
+            if (seen >= aim.at) return {i, ""};
             continue;
         }
         for (const vhost::LoggedService* s : OwnEntries(host, run, a)) {
             bool counts = IsNested(kind) ||
                           (kind == FaultKind::kLoadVariable && s->service == kHostLoadVariable) ||
                           (kind == FaultKind::kEvaluate && s->service == kHostEvaluate);
-            if (counts && ++seen == point) return {i, s->text};
+            if (counts && ++seen == aim.at) return {i, s->text};
         }
     }
     return {};
@@ -284,8 +338,40 @@ void CheckRaisesEndTheirRoutines(Host& host, const StepRun& run) {
     }
 }
 
+// A nested VELACANC or VELAINIT wins. An activation that works on the search stops at
+// the request during which the nested call ran: it raises nothing, asks for nothing more
+// than to give back what that request handed it (a window it opened, a handler it
+// registered), and leaves the search exactly as the nested call left it. Every other
+// activation goes on, and nothing raises.
+void CheckLaterCallWins(Host& host, const StepRun& run, const Strike& strike, FaultKind kind) {
+    ASSERT_EQ(run.nestedOutcomes.size(), 1u);
+    EXPECT_EQ(run.nestedOutcomes[0].dispatchResult, 0);
+    EXPECT_FALSE(run.nestedOutcomes[0].raised) << run.nestedOutcomes[0].errorMessage;
+    for (const ActionRecord& other : run.actions) EXPECT_FALSE(other.outcome.raised) << other.function;
+    const ActionRecord& a = run.actions[strike.action];
+    EXPECT_TRUE(NoneOrWhole(a.after)) << Describe(a.after);
+    if (Restarts(kind)) {
+        EXPECT_EQ(a.after.handlers, 1) << "the new search stands";
+    }
+    if (!WorksOnTheSearch(a)) return;
+    const vhost::LoggedService& interrupted = host.log[run.nestedLog[0].first - 1];
+    std::vector<uint32_t> expected;
+    if (interrupted.service == kHostOpenWindow) expected = {kHostWindowState};
+    if (interrupted.service == kHostActivateHandler) expected = {kHostDeactivateHandler};
+    std::vector<uint32_t> after;
+    for (const vhost::LoggedService* s : OwnEntries(host, run, a, run.nestedLog[0].second)) {
+        after.push_back(s->service);
+        if (s->service == kHostWindowState) {
+            EXPECT_EQ(s->argB, kWindowRemove) << "the window it opened, taken away";
+        }
+    }
+    EXPECT_EQ(after, expected) << "requests after the nested call, which ran during service "
+                               << interrupted.service << " '" << interrupted.text << "'";
+    EXPECT_EQ(a.after, run.nestedPicture) << "the interrupted activation changed the nested call's search";
+}
+
 // (a) and the search right after the struck action.
-void CheckStrike(const StepRun& run, const Strike& strike, FaultKind kind,
+void CheckStrike(Host& host, const StepRun& run, const Strike& strike, FaultKind kind,
                  const std::vector<ActionRecord>& clean) {
     ASSERT_LT(strike.action, run.actions.size()) << "the fault was never reached";
     const ActionRecord& a = run.actions[strike.action];
@@ -310,6 +396,8 @@ void CheckStrike(const StepRun& run, const Strike& strike, FaultKind kind,
         break;
     case FaultKind::kTableFull:
     case FaultKind::kMemory:
+    case FaultKind::kTableFullOnward:
+    case FaultKind::kMemoryOnward:
         if (a.function == "VELASEARCH" || a.function == "VELAVERS") {
             // A text result without a handle: no result and nothing reported.
             EXPECT_FALSE(a.outcome.raised);
@@ -348,19 +436,11 @@ void CheckStrike(const StepRun& run, const Strike& strike, FaultKind kind,
         break;
     }
     case FaultKind::kNestedCancel:
-    case FaultKind::kNestedRestart: {
-        // The later call wins: the routine it interrupted neither raises nor builds on a
-        // search that is gone; afterwards there is one whole search or none.
-        ASSERT_EQ(run.nestedOutcomes.size(), 1u);
-        EXPECT_EQ(run.nestedOutcomes[0].dispatchResult, 0);
-        EXPECT_FALSE(run.nestedOutcomes[0].raised) << run.nestedOutcomes[0].errorMessage;
-        for (const ActionRecord& other : run.actions) EXPECT_FALSE(other.outcome.raised) << other.function;
-        EXPECT_TRUE(NoneOrWhole(a.after)) << Describe(a.after);
-        if (kind == FaultKind::kNestedRestart) {
-            EXPECT_EQ(a.after.handlers, 1) << "the new search stands";
-        }
+    case FaultKind::kNestedRestart:
+    case FaultKind::kCancelThenFault:
+    case FaultKind::kRestartThenFault:
+        CheckLaterCallWins(host, run, strike, kind);
         break;
-    }
     }
 }
 
@@ -387,12 +467,6 @@ void CheckCleanAndUsable(Host& host) {
     EXPECT_EQ(host.usedSlots(), 0);
 }
 
-struct Tally {
-    int points[kKinds] = {};
-    int run[kKinds] = {};
-    bool hooked[kKinds] = {true, true, true, true, true, true, true};  // false: no such hook here
-};
-
 class FaultSweep : public ::testing::TestWithParam<Scenario> {
 protected:
     static void TearDownTestSuite() {
@@ -412,65 +486,65 @@ int FaultSweep::totalRun_ = 0;
 
 TEST_P(FaultSweep, EveryPointFailsSoundly) {
     const Scenario& scenario = GetParam();
-    Tally tally;
+    int points[kKinds] = {};
+    int run[kKinds] = {};
     for (FaultKind kind : kAllKinds) {
         auto k = static_cast<size_t>(kind);
         // The clean run counts the points; its host goes before the faulted runs, so
         // that each of them loads the module afresh.
         std::vector<ActionRecord> cleanActions;
-        bool available;
+        std::vector<Aim> aims;
         {
             auto cleanHost = prepared();
-            StepRun clean(*cleanHost, kind, 0);
+            ASSERT_NE(cleanHost->module().faultSwitch(), nullptr) << "the test module has no fault switch";
+            StepRun clean(*cleanHost, kind, Aim{});
             scenario.step(clean);
             clean.finish();
             for (const ActionRecord& a : clean.actions) {
                 ASSERT_FALSE(a.outcome.raised) << "the clean run raised " << a.outcome.errorNumber
                                                << a.outcome.errorMessage;
             }
-            available = StepRun::HookAvailable(*cleanHost, kind);
-            tally.hooked[k] = available;
-            tally.points[k] = CountPoints(*cleanHost, clean, kind);
+            aims = PointsOf(*cleanHost, clean, kind);
+            points[k] = static_cast<int>(aims.size());
             cleanActions = clean.actions;
         }
-        if (!available) continue;
 
-        for (int point = 1; point <= tally.points[k]; point++) {
-            SCOPED_TRACE(std::string(scenario.name) + ", " + NameOf(kind) + " fault " + std::to_string(point));
+        for (const Aim& aim : aims) {
+            SCOPED_TRACE(std::string(scenario.name) + ", " + NameOf(kind) + " at " + std::to_string(aim.at) +
+                         (aim.later != 0 ? ", failing " + std::to_string(aim.later) : ""));
             auto host = prepared();
-            StepRun run(*host, kind, point);
-            scenario.step(run);
-            run.finish();
-            CheckRaisesEndTheirRoutines(*host, run);
-            Strike strike = FindStrike(*host, run, kind, point);
-            CheckStrike(run, strike, kind, cleanActions);
+            StepRun faulted(*host, kind, aim);
+            scenario.step(faulted);
+            faulted.finish();
+            CheckRaisesEndTheirRoutines(*host, faulted);
+            Strike strike = FindStrike(*host, faulted, kind, aim);
+            CheckStrike(*host, faulted, strike, kind, cleanActions);
             // (c) either the search the clean run built, or none; after a nested call
             // that started a search, that one.
             SearchPicture final = PictureOf(*host);
-            if (IsNested(kind) && kind != FaultKind::kNested) {
+            if (Supersedes(kind)) {
                 EXPECT_TRUE(NoneOrWhole(final)) << "half-built: " << Describe(final);
             } else {
                 EXPECT_TRUE(final == SearchPicture{} || final == cleanActions.back().after)
                     << "half-built: " << Describe(final);
             }
             CheckCleanAndUsable(*host);
-            tally.run[k]++;
+            run[k]++;
             if (HasFatalFailure()) return;
         }
     }
-    int points = 0, run = 0;
+    int total = 0, totalRun = 0;
     std::string detail;
     for (FaultKind kind : kAllKinds) {
         auto k = static_cast<size_t>(kind);
-        points += tally.points[k];
-        run += tally.run[k];
-        detail += std::string(detail.empty() ? "" : ", ") + NameOf(kind) + " " +
-                  (tally.hooked[k] ? std::to_string(tally.points[k]) : "n/a, no hook in this module");
-        if (tally.run[k] != tally.points[k]) detail += " (" + std::to_string(tally.run[k]) + " run)";
+        total += points[k];
+        totalRun += run[k];
+        detail += std::string(detail.empty() ? "" : ", ") + NameOf(kind) + " " + std::to_string(points[k]);
+        if (run[k] != points[k]) detail += " (" + std::to_string(run[k]) + " run)";
     }
-    std::printf("fault sweep: %-52s %3d fault points (%s), %d run\n", scenario.name, points, detail.c_str(), run);
-    totalPoints_ += points;
-    totalRun_ += run;
+    std::printf("fault sweep: %-52s %4d fault points (%s), %d run\n", scenario.name, total, detail.c_str(), totalRun);
+    totalPoints_ += total;
+    totalRun_ += totalRun;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // typed; after each key the record pointer, VELAFOUND() and VELASEARCH(). Backspace,
 // Ctrl+Y, the idle reset, the keys that end the search, the whole key table, the title
 // filter, keys not found, suspension, and the calc key type.
+#include "block_probe.h"
 #include "search_fixture.h"
 
 #include <functional>
@@ -623,5 +624,49 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedCase{"RestartInTheCalcSeek", kHostSeek, true, true},
                       NestedCase{"CancelInTheCalcSeek", kHostSeek, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The host raises an error of its own while it serves a keystroke's request, with the
+// key buffer or the title filter text locked: the keystroke ends there, the search goes
+// on, and no block of the library's stays locked.
+struct HostError {
+    uint32_t service;
+    const char* next;   // the key sought at the next keystroke
+};
+
+void PrintTo(const HostError& c, std::ostream* out) { *out << "service " << c.service; }
+
+class HostErrorDuringAKeystroke : public KeyTest, public ::testing::WithParamInterface<HostError> {};
+
+TEST_P(HostErrorDuringAKeystroke, LeavesNoBlockLocked) {
+    const HostError& c = GetParam();
+    ASSERT_TRUE(Start({Arg::Text("U"), Arg::Text(""), Arg::Text("Find:"), Arg::Text("Customers")}));
+    host->faults = {{c.service, "", 1, vhost::Fault::kRaise, 77}};
+    host->key('b');
+    host->faults.clear();
+    EXPECT_TRUE(host->lastEventOutcome.raised);
+    EXPECT_EQ(host->lastEventOutcome.errorNumber, 77u);
+    int library = 0;
+    for (uint32_t i = 1; i < host->handles()->capacity; i++) {
+        uint32_t ref = host->handles()->slots[i];
+        if (ref == 0 || host->handleTag(i) != kLibraryTag) continue;
+        library++;
+        EXPECT_EQ(probe::BlockLocks(ref), 0u) << "block " << i;
+    }
+    EXPECT_EQ(library, 2) << "the key buffer and the title text";
+    host->key('r');
+    EXPECT_EQ(LastSought(), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, HostErrorDuringAKeystroke,
+                         ::testing::Values(HostError{kHostWindowTitle, "R"},  // before the key is typed
+                                           HostError{kHostSetCursor, "BR"},
+                                           HostError{kHostRecordPosition, "BR"},
+                                           HostError{kHostSeek, "BR"}),
+                         [](const auto& info) { return "Service" + std::to_string(info.param.service); });
 
 }  // namespace

@@ -125,23 +125,21 @@ TEST_F(KeyLimitsTest, ServiceCallsPerTypedCharacter) {
     RecordProperty("callsPerCharacterNotFound", std::to_string(notFound));
 }
 
-#if !defined(_WIN32)
-// 1,000 typed characters allocate and resize nothing: counted by the test build of the
-// module. Mode 'A' with an own window, then every path of a keystroke at once: mode 'U'
+// 1,000 typed characters allocate and resize nothing: counted by the test module. Mode 'A' with an own window, then every path of a keystroke at once: mode 'U'
 // through _VELAINTER, a title filter, calc, Backspace, Ctrl+Y and idle resets.
 TEST(KeystrokeMemory, ThousandCharactersAllocateNothing) {
-    vhost::Host host(vhost::HostOptions{}, vhost::DefaultModulePath("vela50_faults.so"));
-    using Control = int32_t (*)(int32_t);
-    auto memory = reinterpret_cast<Control>(host.module().symbol("VelaFaultControl"));
-    auto table = reinterpret_cast<Control>(host.module().symbol("VelaTableFullControl"));
-    ASSERT_NE(memory, nullptr);
+    vhost::Host host(vhost::HostOptions{}, vhost::FaultModulePath());
+    FaultSwitch faults = host.module().faultSwitch();
+    ASSERT_NE(faults, nullptr);
+    auto memory = [faults](int32_t failAt) { return faults(kFaultMemory, failAt, 0); };
+    auto table = [faults](int32_t failAt) { return faults(kFaultTable, failAt, 0); };
     host.useTable({"ADAMS", "BAKER", "BROWN", "CLARK", "SMITH", "SMYTHE"});
     host.openWindow("Customers");
     host.setArray("_VELAINTER", 2, 2, {Value::Number(132), Value::Number(142), Value::Number(97), Value::Number(65)});
     host.setVar("_VDBLCLICK", Value::Number(0.5));
 
     memory(0);
-    if (table != nullptr) table(0);
+    table(0);
     ASSERT_FALSE(host.call("VELAINIT", {Arg::Text("A"), Arg::Text(""), Arg::Text("Find:")}).raised);
     EXPECT_GE(memory(0), 1) << "the counter counts: the key buffer";
     int32_t allocations = 0;
@@ -155,7 +153,7 @@ TEST(KeystrokeMemory, ThousandCharactersAllocateNothing) {
     host.call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(12)});
     ASSERT_FALSE(host.call("VELAINIT", {Arg::Text("U"), Arg::Text("S"), Arg::Text("*"), Arg::Text("Customers")}).raised);
     memory(0);
-    if (table != nullptr) table(0);
+    table(0);
     size_t seeks = 0;
     for (int i = 0; i < 1000; i++) {
         switch (i % 10) {
@@ -172,13 +170,10 @@ TEST(KeystrokeMemory, ThousandCharactersAllocateNothing) {
     seeks = static_cast<size_t>(host.count(kHostSeek));
     EXPECT_GT(seeks, 700u);
     EXPECT_EQ(memory(0), 0);
-    if (table != nullptr) {
-        EXPECT_EQ(table(0), 0) << "no handle allocated either";
-    }
+    EXPECT_EQ(table(0), 0) << "no handle allocated either";
     EXPECT_TRUE(host.errors.empty());
     host.call("VELACANC");
     EXPECT_EQ(host.libraryBlocks(), 0);
 }
-#endif
 
 }  // namespace

@@ -130,4 +130,124 @@ TEST_F(NestingTest, RestartWhileTheCloseIsServedStands) {
     }
 }
 
+// VELAINIT claims its search before the close it begins with: a VELACANC while the host
+// serves that close wins, and no search is left, neither the old nor the new.
+TEST_F(NestingTest, CancelWhileVelaInitClosesTheRunningSearchWins) {
+    for (uint32_t service : {kHostDeactivateHandler, kHostWindowState}) {
+        SCOPED_TRACE("service " + std::to_string(service));
+        ASSERT_TRUE(Start({Arg::Text("U"), Arg::Text(""), Arg::Text("Old:")}));
+        During(service, [this] { call("VELACANC"); });
+        vhost::Outcome outer = call("VELAINIT", {Arg::Text("U"), Arg::Text(""), Arg::Text("New:")});
+        ASSERT_NE(nestedEnd, 0u);
+        EXPECT_FALSE(outer.raised);
+        EXPECT_TRUE(RequestsAfterNested().empty());
+        EXPECT_TRUE(NoSearchLeft());
+        EXPECT_EQ(host->handlersRegistered(), 0);
+        ExpectNothingLeft();
+    }
+}
+
+// VELAPERS claims no search: a new search started while the host loads its value leaves
+// it to finish, and the next keystroke of the new search uses the setting.
+TEST_F(NestingTest, VelaPersFinishesWhateverANestedCallDoes) {
+    host->setVar("nLen", Value::Integer(3));
+    During(kHostLoadVariable, [this] { call("VELAINIT", {Arg::Text("U")}); });
+    vhost::Outcome pers = call("VELAPERS", {Arg::Text("keylen"), Arg::Ref("nLen")});
+    ASSERT_NE(nestedEnd, 0u);
+    EXPECT_FALSE(pers.raised) << pers.errorMessage;
+    EXPECT_TRUE(host->handlerActive());
+    host->type("smythe");
+    EXPECT_EQ(LastSought(), "SMY");
+    call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(250)});
+    ExpectNothingLeft();
+}
+
+}  // namespace
+
+namespace {
+
+// A nested VELAINIT while the host serves one request of an activation, and then a
+// failure: of that same request, or of a later one of the same activation. The nested
+// search stands (its handler registered, its key buffer held, its window on the
+// screen), and the interrupted activation ends quietly: it raises nothing, asks for
+// nothing more and touches the new search nowhere.
+struct LaterFailure {
+    const char* name;
+    bool keystroke;            // the interrupted activation is a keystroke, else VELAINIT
+    uint32_t service;          // the request during which the nested VELAINIT runs
+    const char* text;          // that request's text
+    uint32_t failing;          // the request that then fails, by service and text
+    const char* failingText;
+};
+
+void PrintTo(const LaterFailure& c, std::ostream* out) { *out << c.name; }
+
+class NestedThenFailure : public SearchTest, public ::testing::WithParamInterface<LaterFailure> {};
+
+TEST_P(NestedThenFailure, TheNestedSearchStands) {
+    const LaterFailure& c = GetParam();
+    host->setVar("_VEXITKEY", Value::Number(27));
+    host->setArray("_VELAINTER", 2, 2, {Value::Number(132), Value::Number(142), Value::Number(97),
+                                        Value::Number(65)});
+    if (c.keystroke) {
+        ASSERT_TRUE(Start({Arg::Text("U"), Arg::Text(""), Arg::Text("Old:")}));
+    }
+    host->log.clear();
+
+    bool done = false;
+    size_t nestedEnd = 0;
+    vhost::Outcome nested;
+    host->onService = [&](ServiceRequest& r) {
+        if (done || r.service != c.service || host->log.back().text != c.text) return;
+        done = true;
+        nested = call("VELAINIT", {Arg::Text("L"), Arg::Text(""), Arg::Text("New:")});
+        nestedEnd = host->log.size();
+        // Armed now: the nested call's own requests are served as asked.
+        uint32_t error = c.failing == kHostEvaluate ? static_cast<uint32_t>(-1234) : 1234u;
+        host->faults.push_back({c.failing, c.failingText, 1, vhost::Fault::kReturn, error});
+    };
+    vhost::Outcome outer;
+    if (c.keystroke) {
+        host->key('b');
+        outer = host->lastEventOutcome;
+    } else {
+        outer = call("VELAINIT", {Arg::Text("U"), Arg::Text(""), Arg::Text("Old:")});
+    }
+    host->onService = nullptr;
+    host->faults.clear();
+    ASSERT_TRUE(done) << "the request was never served";
+    EXPECT_FALSE(nested.raised) << nested.errorNumber << nested.errorMessage;
+    EXPECT_FALSE(outer.raised) << outer.errorNumber << outer.errorMessage;
+    std::vector<uint32_t> after;
+    for (size_t i = nestedEnd; i < host->log.size(); i++) after.push_back(host->log[i].service);
+    EXPECT_EQ(after, std::vector<uint32_t>{}) << "the interrupted activation went on";
+
+    EXPECT_EQ(host->handlersRegistered(), 1);
+    EXPECT_TRUE(host->handlerActive());
+    EXPECT_EQ(host->libraryBlocks(), 1) << "the new search's key buffer";
+    EXPECT_EQ(host->copyBlocks(), 0);
+    int onScreen = 0;
+    for (const vhost::Window* w : host->libraryWindows()) onScreen += !w->removed;
+    EXPECT_EQ(onScreen, 1);
+    ASSERT_NE(host->openLibraryWindow(), nullptr);
+    EXPECT_EQ(host->openLibraryWindow()->line(0).substr(0, 4), "New:");
+
+    // The new search types in lower case from an empty key.
+    host->releaseVar("_VELAINTER");
+    EXPECT_EQ(host->key('B'), 1);
+    EXPECT_EQ(LastSought(), "b");
+    EXPECT_EQ(host->currentKey(), "baker");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, NestedThenFailure,
+    ::testing::Values(
+        LaterFailure{"ExitKeyNameThenItsLoadFails", false, kHostNameIndex, "_VEXITKEY",
+                     kHostLoadVariable, "_VEXITKEY"},
+        LaterFailure{"FirstCasePairThenTheNextFails", true, kHostLoadVariable, "_VELAINTER(1,1)",
+                     kHostLoadVariable, "_VELAINTER(2,1)"},
+        LaterFailure{"NearSettingThatFailsItself", false, kHostEvaluate, "SET('NEAR')",
+                     kHostEvaluate, "SET('NEAR')"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

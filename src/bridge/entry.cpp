@@ -1,56 +1,26 @@
-// DispatchAPI and what it needs: operations by number, the unwind point, the thread
-// context and the function table.
+// DispatchAPI: operations by number, and the activation chain.
 #include "bridge/entry.h"
 
 #include "bridge/handles.h"
-#include "functions/personality.h"
-#include "functions/status_functions.h"
+#include "bridge/thread_context.h"
 #include "platform/fault_hook.h"
-#include "platform/platform.h"
-#include "search/activation.h"
-#include "search/search_state.h"
 
 #include <csetjmp>
-#include <cstring>
 
 namespace {
 
-// The resumption point of the innermost running activation. Each activation keeps the
-// previous content in its frame and puts it back before it returns.
-std::jmp_buf unwindPoint;
-
-// Thread slot indexes of the three ThreadContext values.
-enum ContextSlot { kServiceEntrySlot, kHandleTableSlot, kPointerRegistrySlot, kContextSlots };
-uint32_t contextSlots[kContextSlots] = {platform::kNoThreadSlot, platform::kNoThreadSlot,
-                                        platform::kNoThreadSlot};
-
-void* ContextValue(ContextSlot which) {
-    uint32_t slot = contextSlots[which];
-    return slot == platform::kNoThreadSlot ? nullptr : platform::ThreadSlotGet(slot);
-}
-
-void SetContextValue(ContextSlot which, void* value) {
-    uint32_t slot = contextSlots[which];
-    if (slot != platform::kNoThreadSlot) platform::ThreadSlotSet(slot, value);
-}
-
-// The rows the host calls by name, in the order the host expects.
-FunctionEntry functionEntries[] = {
-    {"VELAINIT", reinterpret_cast<void*>(&VelaInit), 4, ".?,.?,.?,.?"},
-    {"EVENTHANDLER", reinterpret_cast<void*>(&VelaEventHandler), 0, ""},
-    {"VELAPERS", reinterpret_cast<void*>(&VelaPers), 2, ".?,.?"},
-    {"VELACANC", reinterpret_cast<void*>(&VelaClose), 0, ""},
-    {"VELACLOSE", reinterpret_cast<void*>(&VelaClose), -3, ""},
-    {"VELAFOUND", reinterpret_cast<void*>(&VelaFound), 0, ""},
-    {"VELAABOUT", reinterpret_cast<void*>(&VelaAbout), 0, ""},
-    {"VELASEARCH", reinterpret_cast<void*>(&VelaSearch), 0, ""},
-    {"VELASUSP", reinterpret_cast<void*>(&VelaSusp), 0, ""},
-    {"VELAGO", reinterpret_cast<void*>(&VelaGo), 0, ""},
-    {"VELAVERS", reinterpret_cast<void*>(&VelaVers), 0, ""},
+// One running DispatchAPI, in its own frame.
+struct Activation {
+    std::jmp_buf resume;      // where an unwind resumes it
+    Activation* interrupted;  // the activation running when the host called in again
+    bool claims;              // works on the search of one generation
+    uint32_t generation;      // that generation
+    MemHandle locked;         // kept locked across requests; 0 none
+    MemHandle copy;           // a text copy kept across requests; 0 none
 };
-static_assert(sizeof functionEntries == 11 * sizeof(FunctionEntry));
 
-FunctionTable functionTable = {nullptr, 11, functionEntries};
+Activation* innermost = nullptr;
+uint32_t searchGeneration = 0;
 
 void GiveTable(EntryRequest* request) {
     request->argA = reinterpret_cast<uint32_t>(&functionTable);
@@ -60,9 +30,9 @@ void GiveTable(EntryRequest* request) {
 void PerformOperation(EntryRequest* request) {
     switch (request->op) {
     case kOpInit:
-        SetContextValue(kServiceEntrySlot, reinterpret_cast<void*>(request->routine));
-        SetContextValue(kHandleTableSlot, reinterpret_cast<void*>(request->argA));
-        SetContextValue(kPointerRegistrySlot, reinterpret_cast<void*>(request->argB));
+        SetThreadContext(reinterpret_cast<ServiceEntry>(request->routine),
+                         reinterpret_cast<HandleTable*>(request->argA),
+                         reinterpret_cast<PointerRegistry*>(request->argB));
         GiveTable(request);
         break;
     case kOpCallFunction:
@@ -107,45 +77,60 @@ void PerformOperation(EntryRequest* request) {
 
 }  // namespace
 
+// The record is linked in before the resumption point is set and unlinked on both ways
+// out; after an unwind only `interrupted`, never changed since, is read.
 extern "C" int32_t VELA_FASTCALL DispatchAPI(EntryRequest* request) {
-    std::jmp_buf saved;
-    std::memcpy(saved, unwindPoint, sizeof saved);
-    if (setjmp(unwindPoint) == 0) {
+    Activation self{};
+    self.interrupted = innermost;
+    innermost = &self;
+    if (setjmp(self.resume) == 0) {
         if (request->op <= kOpLast) PerformOperation(request);
     }
-    std::memcpy(unwindPoint, saved, sizeof saved);
+    innermost = self.interrupted;
     return 0;
 }
 
-void UnwindToEntry() { std::longjmp(unwindPoint, 1); }
-
-ServiceEntry CurrentServiceEntry() {
-    return reinterpret_cast<ServiceEntry>(ContextValue(kServiceEntrySlot));
+void UnwindToEntry() {
+    ReleaseKept();
+    std::longjmp(innermost->resume, 1);
 }
 
-HandleTable* CurrentHandleTable() {
-    return static_cast<HandleTable*>(ContextValue(kHandleTableSlot));
+void ClaimNextGeneration() {
+    innermost->claims = true;
+    MoveGenerationOn();
 }
 
-PointerRegistry* CurrentPointerRegistry() {
-    return static_cast<PointerRegistry*>(ContextValue(kPointerRegistrySlot));
+void ClaimGeneration() {
+    innermost->claims = true;
+    innermost->generation = searchGeneration;
 }
 
-bool ProcessAttach() {
-    if (contextSlots[0] != platform::kNoThreadSlot) return true;
-    for (uint32_t& slot : contextSlots) {
-        slot = platform::ThreadSlotAlloc();
-        if (slot == platform::kNoThreadSlot) {
-            ProcessDetach();
-            return false;
-        }
-    }
-    return true;
+uint32_t MoveGenerationOn() {
+    searchGeneration++;
+    if (innermost->claims) innermost->generation = searchGeneration;
+    return searchGeneration;
 }
 
-void ProcessDetach() {
-    for (uint32_t& slot : contextSlots) {
-        if (slot != platform::kNoThreadSlot) platform::ThreadSlotFree(slot);
-        slot = platform::kNoThreadSlot;
+uint32_t CurrentGeneration() { return searchGeneration; }
+
+bool ClaimOutdated() { return innermost->claims && innermost->generation != searchGeneration; }
+
+void KeepLocked(MemHandle block) {
+    LockHandle(block);
+    innermost->locked = block;
+}
+
+void KeepCopy(MemHandle copy) { innermost->copy = copy; }
+
+void ReleaseKept() {
+    UnlockHandle(innermost->locked);
+    FreeHandle(innermost->copy);
+    innermost->locked = 0;
+    innermost->copy = 0;
+}
+
+void ForgetLocked(MemHandle block) {
+    for (Activation* a = innermost; a != nullptr; a = a->interrupted) {
+        if (a->locked == block) a->locked = 0;
     }
 }

@@ -2,8 +2,7 @@
 // every slot below `hint` is occupied and the search finds the lowest free slot.
 #include "bridge/handles.h"
 
-#include "bridge/entry.h"
-#include "bridge/host_services.h"
+#include "bridge/thread_context.h"
 #include "platform/fault_hook.h"
 #include "platform/platform.h"
 
@@ -23,11 +22,11 @@ platform::MemRef BlockOf(MemHandle handle) {
 MemHandle AllocHandle(uint32_t size, uint16_t tag) {
     HandleTable* table = CurrentHandleTable();
     if (table == nullptr || table->hint >= table->capacity) return 0;
-    if (platform::FaultHookTableFull()) return 0;  // test builds only: as a full table
+    if (platform::FaultHookTableFull()) return 0;  // the test module only: as a full table
     while (table->hint < table->capacity && table->slots[table->hint] != 0) table->hint++;
     if (table->hint >= table->capacity) return 0;
     if (size > 0xFFFFFFFFu - kBlockHeaderBytes) return 0;
-    platform::MemRef block = platform::MemAlloc(size + kBlockHeaderBytes);
+    platform::MemRef block = platform::RequestMemAlloc(size + kBlockHeaderBytes);
     if (block == 0) return 0;
     table->slots[table->hint] = block;
     void* data = platform::MemLock(block);
@@ -66,15 +65,7 @@ void UnlockHandle(MemHandle handle) {
 int32_t ResizeHandle(MemHandle handle, uint32_t size) {
     platform::MemRef block = BlockOf(handle);
     if (block == 0 || size > 0xFFFFFFFFu - kBlockHeaderBytes) return 0;
-    return platform::MemResize(block, size + kBlockHeaderBytes) != 0 ? 1 : 0;
-}
-
-void TerminateHandleText(MemHandle handle, uint32_t length, bool freeOnFailure) {
-    if (length == 0xFFFFFFFFu || ResizeHandle(handle, length + 1) == 0) {
-        if (freeOnFailure) FreeHandle(handle);
-        HostRaiseError(kErrorHandle);
-    }
-    static_cast<char*>(HandlePtr(handle))[length] = '\0';
+    return platform::RequestMemResize(block, size + kBlockHeaderBytes) != 0 ? 1 : 0;
 }
 
 uint32_t RegisterPointer(uint32_t pointer) {

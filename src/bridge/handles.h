@@ -12,9 +12,6 @@ void* HandlePtr(MemHandle handle);             // data address; null when not va
 void LockHandle(MemHandle handle);
 void UnlockHandle(MemHandle handle);
 int32_t ResizeHandle(MemHandle handle, uint32_t size);  // 1 done, 0 not valid or failed
-// Makes the text of `length` bytes in `handle` NUL-terminated: the block grows by one
-// byte. A failed resize raises 182; with `freeOnFailure` the block is freed first.
-void TerminateHandleText(MemHandle handle, uint32_t length, bool freeOnFailure = false);
 
 uint32_t RegisterPointer(uint32_t pointer);    // id; 0 when full or the pointer is null
 void UnregisterPointer(uint32_t id);

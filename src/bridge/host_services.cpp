@@ -4,25 +4,61 @@
 
 #include "bridge/entry.h"
 #include "bridge/handles.h"
-
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
+#include "bridge/texts.h"
+#include "bridge/thread_context.h"
 
 namespace {
 
 uint32_t Word(const void* address) { return reinterpret_cast<uint32_t>(address); }
 
-// Runs one request through the host's service entry. A thread without op 0 has no
-// entry: the call unwinds at once. So does the return from an error service.
-uint32_t RunGate(ServiceRequest* request) {
+template <typename T>
+T* At(uint32_t address) {
+    return reinterpret_cast<T*>(address);
+}
+
+// A request of the gate's own, past every check: the activation that makes it is ending.
+void SendDirectly(ServiceEntry entry, HostService service, uint32_t a, uint32_t b) {
+    ServiceRequest request{};
+    request.service = service;
+    request.argA = a;
+    request.argB = b;
+    entry(&request);
+}
+
+// What a request handed the library, given back by an activation that a nested call
+// superseded while the host served it: a loaded or evaluated text copy, an opened
+// window, a registered handler. A failed load or evaluation handed nothing.
+void GiveBack(ServiceEntry entry, const ServiceRequest& sent, uint32_t result) {
+    switch (sent.service) {
+    case kHostLoadVariable:
+        if (result == 0) ReleaseLoadedText(At<const HostValue>(sent.argB));
+        break;
+    case kHostEvaluate:
+        if (static_cast<int32_t>(result) >= 0) ReleaseLoadedText(At<const HostValue>(sent.argA));
+        break;
+    case kHostOpenWindow: SendDirectly(entry, kHostWindowState, result, kWindowRemove); break;
+    case kHostActivateHandler: SendDirectly(entry, kHostDeactivateHandler, result, 0); break;
+    default: break;
+    }
+}
+
+// Runs one request through the host's service entry, and is the one place that decides
+// whether the calling activation goes on. A thread without op 0 has no entry: the call
+// unwinds at once. A nested VELAINIT or VELACANC while the host served the request
+// ended the search the activation works on, or started another: the later call wins,
+// and the activation gives back what the request handed it and ends quietly, whether
+// or not the request failed. An error service ends the activation. Kept out of line: one
+// gate, not a copy in every wrapper.
+[[gnu::noinline]] uint32_t RunGate(ServiceRequest* request) {
     ServiceEntry entry = CurrentServiceEntry();
     if (entry == nullptr) UnwindToEntry();
     request->status = 0;
+    const ServiceRequest sent = *request;
     entry(request);
-    if (request->service == kHostRaiseError || request->service == kHostRaiseUserError) {
-        UnwindToEntry();
-    }
+    bool raised = request->service == kHostRaiseError || request->service == kHostRaiseUserError;
+    bool superseded = ClaimOutdated();
+    if (superseded && !raised) GiveBack(entry, sent, request->argA);
+    if (superseded || raised) UnwindToEntry();
     return request->argA;
 }
 
@@ -135,12 +171,15 @@ void HostMessageBox(const char* text) {
     CallHost(kHostMessageBox, 6, Word(text), 1, 1, &buttons);
 }
 
+// What the routine keeps is released before the error reaches the host.
 void HostRaiseError(uint32_t number) {
+    ReleaseKept();
     CallHost(kHostRaiseError, number);
     UnwindToEntry();  // the gate has unwound already; this only tells the compiler
 }
 
 void HostRaiseUserError(const char* message) {
+    ReleaseKept();
     CallHost(kHostRaiseUserError, Word(message));
     UnwindToEntry();
 }
@@ -181,36 +220,6 @@ void ReturnLogical(int32_t truth) {
     HostReturn(&value);
 }
 
-void FormatText(char* out, uint32_t size, const char* format, ...) {
-    if (size == 0) return;
-    va_list args;
-    va_start(args, format);
-#if defined(_WIN32)
-    // The C runtime's own formatter: it leaves a cut text unterminated, so the last
-    // byte is set here.
-    _vsnprintf(out, size, format, args);
-#else
-    std::vsnprintf(out, size, format, args);
-#endif
-    va_end(args);
-    out[size - 1] = '\0';
-}
-
-uint32_t TextLength(const char* text) {
-    uint32_t length = 0;
-    while (text[length] != '\0') length++;
-    return length;
-}
-
-void TextCopy(char* to, const char* from) {
-    uint32_t i = 0;
-    do {
-        to[i] = from[i];
-    } while (from[i++] != '\0');
-}
-
-bool TextEqual(const char* a, const char* b) {
-    uint32_t i = 0;
-    while (a[i] != '\0' && a[i] == b[i]) i++;
-    return a[i] == b[i];
+void ReleaseLoadedText(const HostValue* value) {
+    if (value->type == 'C') FreeHandle(value->handle);
 }

@@ -1,7 +1,8 @@
 // The call gate to the host's service entry and one wrapper per host service. A service
 // call on a thread without op 0, and every return from HostRaiseError or
 // HostRaiseUserError, unwinds to the innermost DispatchAPI activation: those calls never
-// return to their caller.
+// return to their caller. Nor does any request during which a nested call superseded
+// the activation's search (see the activation chain in bridge/entry.h).
 #pragma once
 
 #include "bridge/records.h"
@@ -41,12 +42,6 @@ int32_t HostNameIndex(const char* name);  // negative when the host has no such 
 void ReturnText(const char* text);
 void ReturnLogical(int32_t truth);
 
-// printf-style formatting of a message into `out` of `size` bytes: cut to fit, always
-// NUL-terminated.
-void FormatText(char* out, uint32_t size, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
-
-// The library's own NUL-terminated text routines.
-uint32_t TextLength(const char* text);
-void TextCopy(char* to, const char* from);   // terminator included
-bool TextEqual(const char* a, const char* b);
+// A loaded (HostLoadVariable) or evaluated (HostEvaluate) value's text is a fresh copy
+// of the library's: this frees it. A value of another type carries none.
+void ReleaseLoadedText(const HostValue* value);

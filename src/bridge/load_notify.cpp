@@ -1,6 +1,6 @@
 // The loader's process attach and detach notifications: the thread slots of the
 // ThreadContext live from attach to detach.
-#include "bridge/entry.h"
+#include "bridge/thread_context.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -16,6 +16,13 @@ static_assert(sizeof(void*) == 4, "vela50 is a 32-bit module: records hold addre
 #define VELA_FASTCALL __attribute__((fastcall))
 #endif
 
+// What a module exports: DispatchAPI, and in the test module its fault switch.
+#if defined(_WIN32)
+#define VELA_EXPORT __declspec(dllexport)
+#else
+#define VELA_EXPORT __attribute__((visibility("default")))
+#endif
+
 // ---------------------------------------------------------------------------------------
 // Entry side: what the host hands to DispatchAPI.
 
@@ -131,13 +138,18 @@ static_assert(offsetof(HostEvent, modifiers) == 32);
 
 enum HostEventKind : uint16_t { kEventIdle = 0, kEventKey = 17 };
 
+// The routine shapes DispatchAPI calls (conventions are the library's own).
+using FunctionRoutine = void (*)(ParamBlock* params);
+using TwoWordRoutine = void (*)(uint32_t argA, uint32_t argB);
+using EventRoutine = int32_t (*)(uint32_t argA, HostEvent* event);
+
 // The header of the library's function table and its rows; both in the library's data.
 #pragma pack(push, 1)
 struct FunctionEntry {
-    const char* name;       // NUL-terminated upper-case name
-    void* routine;          // called through op 1 with the ParamBlock
-    int16_t paramCount;     // -3 marks the routine the host calls when it unloads the library
-    const char* paramTypes; // ".?" per parameter, comma separated; "" when none
+    const char* name;         // NUL-terminated upper-case name
+    FunctionRoutine routine;  // called through op 1 with the ParamBlock
+    int16_t paramCount;       // -3 marks the routine the host calls when it unloads the library
+    const char* paramTypes;   // ".?" per parameter, comma separated; "" when none
 };
 struct FunctionTable {
     void* next;             // null; never read by the library
@@ -154,11 +166,6 @@ static_assert(sizeof(FunctionTable) == 10);
 static_assert(offsetof(FunctionTable, next) == 0);
 static_assert(offsetof(FunctionTable, count) == 4);
 static_assert(offsetof(FunctionTable, entries) == 6);
-
-// The routine shapes DispatchAPI calls (conventions are the library's own).
-using FunctionRoutine = void (*)(ParamBlock* params);
-using TwoWordRoutine = void (*)(uint32_t argA, uint32_t argB);
-using EventRoutine = int32_t (*)(uint32_t argA, HostEvent* event);
 
 struct ServiceRequest;
 using ServiceEntry = int32_t(VELA_FASTCALL*)(ServiceRequest* request);

@@ -2,11 +2,12 @@
 // loaded library, not to one search, and the next keystroke uses them.
 #include "functions/personality.h"
 
+#include "bridge/entry.h"
 #include "bridge/handles.h"
 #include "bridge/host_services.h"
+#include "bridge/texts.h"
 #include "search/activation.h"
 #include "search/search_state.h"
-
 
 namespace {
 
@@ -19,22 +20,11 @@ const char kUsage[] = "usage: =VelaPers('Type', [value]) - see Vela.doc for more
 constexpr int kQuotedTypeBytes = 256;
 constexpr int kMessageBytes = 32 + kQuotedTypeBytes;
 
-// The type text as this call holds it: locked, and for a parameter passed by
-// reference a loaded copy of the library's.
-struct TypeText {
-    MemHandle handle;
-    bool loaded;
-};
-
-void ReleaseTypeText(const TypeText& type) {
-    UnlockHandle(type.handle);
-    if (type.loaded) FreeHandle(type.handle);
-}
-
-// Every refusal first gives up the lock and the loaded copy: the raise does not return.
-[[noreturn]] void Refuse(const TypeText& type, const char* message) {
-    ReleaseTypeText(type);
-    HostRaiseUserError(message);
+// Makes the type text NUL-terminated in its own block, one byte longer, before the
+// block is locked: a locked block can grow only in place. A failed resize raises 182.
+void TerminateText(MemHandle handle, uint32_t length) {
+    if (length == UINT32_MAX || ResizeHandle(handle, length + 1) == 0) HostRaiseError(kErrorHandle);
+    static_cast<char*>(HandlePtr(handle))[length] = '\0';
 }
 
 // Type words are matched in lower case; only A to Z are lowered.
@@ -44,15 +34,15 @@ void LowerText(char* text) {
     }
 }
 
-void SetKeyLength(const TypeText& type, bool haveValue, int32_t value) {
-    if (!haveValue) Refuse(type, kUsage);
+void SetKeyLength(bool haveValue, int32_t value) {
+    if (!haveValue) HostRaiseUserError(kUsage);
     if (value > kMaxKeyText) {
         char message[64];
         FormatText(message, sizeof message, "VelaPers: 'keylen' can not exceed %d",
-                      static_cast<int>(kMaxKeyText));
-        Refuse(type, message);
+                   static_cast<int>(kMaxKeyText));
+        HostRaiseUserError(message);
     }
-    if (value < 1) Refuse(type, "VelaPers: 'keylen' must be at least 1");
+    if (value < 1) HostRaiseUserError("VelaPers: 'keylen' must be at least 1");
     searchState.keyLength = value;
 }
 
@@ -70,18 +60,16 @@ void VelaPers(ParamBlock* params) {
         FetchParam(params, kValueSlot, 'I', &number);  // an integer carries no text
         value = number.integer;
     }
-    HostValue typeValue;
-    TypeText type;
-    type.loaded = FetchParam(params, kTypeSlot, 'C', &typeValue);
-    type.handle = typeValue.handle;
-    // NUL-terminated in its own block, one byte longer, before the block is locked: a
-    // locked block can grow only in place. A loaded copy is freed before 182 is raised.
-    TerminateHandleText(type.handle, typeValue.length, type.loaded);
-    LockHandle(type.handle);
+    // The type text stays locked, and a loaded copy of it kept, until the end of the
+    // call; every raise gives up both before the error reaches the host.
+    HostValue type;
+    FetchParam(params, kTypeSlot, 'C', &type);
+    TerminateText(type.handle, type.length);
+    KeepLocked(type.handle);
     char* text = static_cast<char*>(HandlePtr(type.handle));
     LowerText(text);
     if (TextEqual(text, "keylen")) {
-        SetKeyLength(type, haveValue, value);
+        SetKeyLength(haveValue, value);
     } else if (TextEqual(text, "calc")) {
         searchState.keyType = kKeyCalc;
     } else if (TextEqual(text, "standard")) {
@@ -90,8 +78,8 @@ void VelaPers(ParamBlock* params) {
         // Formatted before the release: the text may be a loaded copy.
         char message[kMessageBytes];
         FormatText(message, sizeof message, "VelaPers: unrecognized '%.*s'.",
-                      kQuotedTypeBytes, text);
-        Refuse(type, message);
+                   kQuotedTypeBytes, text);
+        HostRaiseUserError(message);
     }
-    ReleaseTypeText(type);
+    ReleaseKept();
 }

@@ -2,8 +2,8 @@
 #include "functions/status_functions.h"
 
 #include "bridge/host_services.h"
+#include "bridge/texts.h"
 #include "search/search_state.h"
-
 
 const char kVersionText[] = "5.00";
 

@@ -1,26 +1,28 @@
-// The fault hook of the test build: counts the library's movable-memory requests and
-// handle allocations and fails the one the test armed. Compiled only into vela50_faults,
-// which exports the two controls below.
+// The fault hooks of the test module: count the library's movable-memory requests and
+// handle allocations, and fail those the test armed. Compiled only into vela50_faults,
+// which exports the switch.
 #include "platform/fault_hook.h"
 
-#include "bridge/entry.h"
+#include "bridge/records.h"
 
 namespace {
 
-// One armed counter: requests since it was last armed, and the number (from 1) of the
-// request that fails; 0 fails none.
+// Requests since the counter was last armed; request `failing` (from 1) fails, and with
+// `repeat` every later one too. `failing` 0 fails none.
 struct FaultCounter {
     int32_t requests = 0;
     int32_t failing = 0;
+    bool repeat = false;
 
     bool count() {
         requests++;
-        return requests == failing;
+        return failing != 0 && (requests == failing || (repeat && requests > failing));
     }
-    int32_t arm(int32_t failAt) {
+    int32_t arm(int32_t failAt, bool repeatAfter) {
         int32_t counted = requests;
         requests = 0;
         failing = failAt;
+        repeat = repeatAfter;
         return counted;
     }
 };
@@ -41,12 +43,7 @@ void FaultHookHostRequest(bool inside) { hostRequest = inside; }
 
 }  // namespace platform
 
-// Arms the memory hook: the library's movable-memory request number `failAt` (from 1)
-// fails, 0 fails none. Gives the number of requests counted since the previous call.
-extern "C" VELA_EXPORT int32_t VelaFaultControl(int32_t failAt) { return memoryRequests.arm(failAt); }
-
-// Arms the table hook: the library's handle allocation number `failAt` (from 1) finds
-// the table full, 0 none. Gives the number of allocations counted since the previous call.
-extern "C" VELA_EXPORT int32_t VelaTableFullControl(int32_t failAt) {
-    return handleAllocations.arm(failAt);
+extern "C" VELA_EXPORT int32_t VelaFaultSwitch(int32_t target, int32_t failAt, int32_t repeat) {
+    FaultCounter& counter = target == kFaultTable ? handleAllocations : memoryRequests;
+    return counter.arm(failAt, repeat != 0);
 }

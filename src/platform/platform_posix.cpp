@@ -3,7 +3,6 @@
 // growth are zero-filled, an unlocked block moves when it is resized, and a locked block
 // can only be resized in place, which fails when the new size leaves its 8-byte granule.
 #include "platform/platform.h"
-#include "platform/fault_hook.h"
 
 #include <pthread.h>
 
@@ -49,7 +48,6 @@ MovableBlock* BlockOf(MemRef ref) { return reinterpret_cast<MovableBlock*>(ref);
 }  // namespace
 
 MemRef MemAlloc(uint32_t bytes) {
-    if (FaultHookMemoryFails()) return 0;
     if (bytes > 0x7FFFFFF0u) return 0;
     auto* block = static_cast<MovableBlock*>(std::malloc(sizeof(MovableBlock)));
     if (block == nullptr) return 0;
@@ -78,7 +76,7 @@ void MemUnlock(MemRef ref) {
 
 MemRef MemResize(MemRef ref, uint32_t bytes) {
     MovableBlock* block = BlockOf(ref);
-    if (block == nullptr || FaultHookMemoryFails()) return 0;
+    if (block == nullptr) return 0;
     if (bytes > 0x7FFFFFF0u) return 0;
     uint32_t capacity = GranulesFor(bytes);
     if (block->locks > 0) {

@@ -3,6 +3,7 @@
 // of all, registers the event handler, so the handler never sees a partly built search.
 #include "search/activation.h"
 
+#include "bridge/entry.h"
 #include "bridge/handles.h"
 #include "bridge/host_services.h"
 #include "search/display.h"
@@ -29,50 +30,34 @@ constexpr uint64_t kUnsetInterval = 9999;
 // A setting's text is "ON" or "OFF"; only its length is looked at.
 constexpr uint32_t kOnLength = 2;
 
-// A loaded text is the library's copy; a value parameter's text stays the host's.
-void ReleaseParamText(const HostValue* value, bool loaded) {
-    if (loaded) ReleaseLoadedText(value);
-}
-
-// A nested call while the host loaded a parameter ended this activation's search or
-// started another: the loaded text goes, and so does this activation.
-void EndIfSupersededAfterFetch(uint32_t generation, const HostValue* value, bool loaded) {
-    if (SearchGeneration() == generation) return;
-    ReleaseParamText(value, loaded);
-    EndIfSuperseded(generation);
-}
-
 // Copies text parameter `slot` into a new NUL-terminated block of the library, held
-// from then on (`held` is set), and releases the loaded text. Gives the text's length.
-uint32_t CopyTextParam(ParamBlock* params, int slot, MemHandle* block, int32_t* held, uint32_t generation) {
+// from then on (`held` is set), and releases a loaded text (FetchParam keeps it until
+// then). Gives the text's length.
+uint32_t CopyTextParam(ParamBlock* params, int slot, MemHandle* block, int32_t* held) {
     HostValue value;
-    bool loaded = FetchParam(params, slot, 'C', &value);
-    EndIfSupersededAfterFetch(generation, &value, loaded);
+    FetchParam(params, slot, 'C', &value);
     uint32_t length = value.length;
     MemHandle copy = length < UINT32_MAX ? AllocHandle(length + 1, kLibraryTag) : 0;
-    if (copy == 0) {
-        ReleaseParamText(&value, loaded);
-        CloseAndRaise(kErrorHandle);
-    }
+    if (copy == 0) CloseAndRaise(kErrorHandle);
     *block = copy;
     *held = 1;
     char* text = static_cast<char*>(HandlePtr(copy));
     if (length > 0) std::memcpy(text, HandlePtr(value.handle), length);
     text[length] = '\0';
-    ReleaseParamText(&value, loaded);
+    ReleaseKept();
     return length;
 }
 
-void ReadTitleParam(ParamBlock* params, uint32_t generation) {
+void ReadTitleParam(ParamBlock* params) {
     SearchState& s = searchState;
-    uint32_t length = CopyTextParam(params, kTitleSlot, &s.titleText, &s.titleHeld, generation);
+    uint32_t length = CopyTextParam(params, kTitleSlot, &s.titleText, &s.titleHeld);
     if (length > 0) s.titleFilter = 1;
 }
 
 // A non-empty label gives an own window, the label "*" the inline display.
-void ReadLabelParam(ParamBlock* params, uint32_t generation) {
+void ReadLabelParam(ParamBlock* params) {
     SearchState& s = searchState;
-    uint32_t length = CopyTextParam(params, kLabelSlot, &s.labelText, &s.labelHeld, generation);
+    uint32_t length = CopyTextParam(params, kLabelSlot, &s.labelText, &s.labelHeld);
     s.labelLen = static_cast<int32_t>(length);
     s.displayMode = length > 0 ? kDisplayOwnWindow : kDisplayNone;
     if (length == 1 && *static_cast<const char*>(HandlePtr(s.labelText)) == '*') {
@@ -82,9 +67,9 @@ void ReadLabelParam(ParamBlock* params, uint32_t generation) {
 
 // The key buffer holds at most 250 characters, prefix included: a longer prefix ends
 // the search (which releases the prefix copy just made).
-void ReadPrefixParam(ParamBlock* params, uint32_t generation) {
+void ReadPrefixParam(ParamBlock* params) {
     SearchState& s = searchState;
-    uint32_t length = CopyTextParam(params, kPrefixSlot, &s.prefixText, &s.prefixHeld, generation);
+    uint32_t length = CopyTextParam(params, kPrefixSlot, &s.prefixText, &s.prefixHeld);
     s.prefixLen = static_cast<int32_t>(length);
     if (length > static_cast<uint32_t>(kMaxKeyText)) {
         SearchClose();
@@ -92,38 +77,37 @@ void ReadPrefixParam(ParamBlock* params, uint32_t generation) {
     }
 }
 
-[[noreturn]] void RefuseCaseMode(const HostValue* value, bool loaded) {
-    ReleaseParamText(value, loaded);
+// The raise releases a loaded text too.
+[[noreturn]] void RefuseCaseMode() {
     SearchClose();
     HostRaiseUserError("First parm must be U, L, A, or P");
 }
 
-void ReadCaseModeParam(ParamBlock* params, uint32_t generation) {
+void ReadCaseModeParam(ParamBlock* params) {
     HostValue value;
-    bool loaded = FetchParam(params, kCaseModeSlot, 'C', &value);
-    EndIfSupersededAfterFetch(generation, &value, loaded);
-    if (value.length != 1) RefuseCaseMode(&value, loaded);
+    FetchParam(params, kCaseModeSlot, 'C', &value);
+    if (value.length != 1) RefuseCaseMode();
     char mode = *static_cast<const char*>(HandlePtr(value.handle));
     switch (mode) {
     case 'A': case 'a': searchState.caseMode = 'A'; break;
     case 'L': case 'l': searchState.caseMode = 'L'; break;
     case 'P': case 'p': searchState.caseMode = 'P'; break;
     case 'U': case 'u': searchState.caseMode = 'U'; break;
-    default: RefuseCaseMode(&value, loaded);
+    default: RefuseCaseMode();
     }
-    ReleaseParamText(&value, loaded);
+    ReleaseKept();
 }
 
 // Parameters are read from the last to the first. An absent prefix or label is empty:
 // the texts of an earlier activation were released with it.
-void ReadParams(ParamBlock* params, int16_t count, uint32_t generation) {
+void ReadParams(ParamBlock* params, int16_t count) {
     SearchState& s = searchState;
     if (count < 2) s.prefixLen = 0;
     if (count < 3) s.labelLen = 0;
-    if (count >= 4) ReadTitleParam(params, generation);
-    if (count >= 3) ReadLabelParam(params, generation);
-    if (count >= 2) ReadPrefixParam(params, generation);
-    if (count >= 1) ReadCaseModeParam(params, generation);
+    if (count >= 4) ReadTitleParam(params);
+    if (count >= 3) ReadLabelParam(params);
+    if (count >= 2) ReadPrefixParam(params);
+    if (count >= 1) ReadCaseModeParam(params);
 }
 
 // The key starts as the prefix; the prefix copy is not needed after that.
@@ -189,89 +173,64 @@ int32_t ReadSetting(const char* expression) {
     return value.length == kOnLength ? 1 : 0;
 }
 
-// Anything a search holds, also what an interrupted activation may have left behind.
-bool HoldsAnything() {
-    const SearchState& s = searchState;
-    return s.keyBufferHeld == 1 || s.prefixHeld == 1 || s.labelHeld == 1 || s.titleHeld == 1;
-}
-
 // What an earlier search left: its texts, or an own window that is still on the screen
 // because the host raised an error while the close took it away.
-bool LeftOver() { return HoldsAnything() || searchState.displayOpen == 1; }
-
-// The last step: from here on the host delivers events. A registration made for a
-// search that a nested call ended meanwhile is taken back.
-void RegisterHandler(uint32_t generation) {
-    uint32_t id = HostActivateHandler(&OnEvent);
-    if (SearchGeneration() != generation) {
-        HostDeactivateHandler(id);
-        return;
-    }
-    searchState.handlerId = id;
+bool LeftOver() {
+    const SearchState& s = searchState;
+    return s.keyBufferHeld == 1 || s.prefixHeld == 1 || s.labelHeld == 1 || s.titleHeld == 1 ||
+           s.displayOpen == 1;
 }
 
 }  // namespace
 
-// Each step that asks the host for something is followed by the check of the search
-// generation: a nested VELACANC or VELAINIT while the host served it wins, and this
-// activation ends quietly, writing nothing more into the search.
+// The claim comes first, before the close: a nested VELACANC or VELAINIT while the host
+// serves any request of this call, the close's included, wins, and the call gate ends
+// this activation quietly. So every step below writes into a search that is still its
+// own. The handler is registered last: events never see a partly built search.
 void VelaInit(ParamBlock* params) {
+    ClaimNextGeneration();
     SearchState& s = searchState;
     s.lastSearch[0] = '\0';
     if (LeftOver()) SearchClose();
-    if (HoldsAnything()) return;  // a nested activation while the close was served stands
-    uint32_t generation = NextSearchGeneration();
     s.active = 1;
     int16_t count = params->count;
     if (count > kMaxParams || count < 0) {
         HostRaiseUserError("usage: =Vela([U/L/A[,prefix][,prefix]]");
     }
-    ReadParams(params, count, generation);
+    ReadParams(params, count);
     StartKey();
     int32_t exitKey = ReadNumericVariable("_VEXITKEY");
-    EndIfSuperseded(generation);
     s.exitKey = exitKey != 0 ? exitKey : kDefaultExitKey;
-    uint64_t interval = ReadResetInterval();
-    EndIfSuperseded(generation);
-    s.resetInterval = interval;
-    int32_t talk = ReadSetting("SET('TALK')");
-    EndIfSuperseded(generation);
-    if (talk == 1 && s.displayMode == kDisplayNone) s.displayMode = kDisplayOwnWindow;
-    if (s.displayMode != kDisplayNone) OpenDisplay(generation);
+    s.resetInterval = ReadResetInterval();
+    if (ReadSetting("SET('TALK')") == 1 && s.displayMode == kDisplayNone) s.displayMode = kDisplayOwnWindow;
+    if (s.displayMode != kDisplayNone) OpenDisplay();
     if (s.labelHeld == 1) {
         FreeHandle(s.labelText);
         s.labelHeld = 0;
     }
-    int32_t nearOn = ReadSetting("SET('NEAR')");
-    EndIfSuperseded(generation);
-    s.nearOn = nearOn;
-    int32_t bellOn = ReadSetting("SET('BELL')");
-    EndIfSuperseded(generation);
-    s.bellOn = bellOn;
-    RegisterHandler(generation);
+    s.nearOn = ReadSetting("SET('NEAR')");
+    s.bellOn = ReadSetting("SET('BELL')");
+    s.handlerId = HostActivateHandler(&OnEvent);
 }
 
-bool FetchParam(ParamBlock* params, int index, char expected, HostValue* value) {
+void FetchParam(ParamBlock* params, int index, char expected, HostValue* value) {
     const uint8_t* slot = params->slots[index];
-    bool loaded = slot[0] == 'R';
-    if (loaded) {
-        // A parameter passed by reference: the host loads a copy that is the library's.
+    if (slot[0] == 'R') {
+        // A parameter passed by reference: the host loads a copy that is the library's,
+        // kept until the caller releases it (or a raise does).
         HostLocator locator;
         std::memcpy(&locator, slot, sizeof locator);
         *value = HostValue{};
         int32_t status = HostLoadVariable(&locator, value);
         if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
+        if (value->type == 'C') KeepCopy(value->handle);
     } else {
         std::memcpy(value, slot, sizeof *value);
     }
     // A text whose handle names no block has no characters to read: it is refused as
     // a value of the wrong type would be.
     bool unreadable = value->type == 'C' && value->length > 0 && HandlePtr(value->handle) == nullptr;
-    if (value->type != expected || unreadable) {
-        if (loaded) ReleaseLoadedText(value);
-        CloseAndRaise(kErrorParamType);
-    }
-    return loaded;
+    if (value->type != expected || unreadable) CloseAndRaise(kErrorParamType);
 }
 
 int32_t ReadNumericVariable(const char* name) {

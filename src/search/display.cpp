@@ -4,6 +4,7 @@
 
 #include "bridge/handles.h"
 #include "bridge/host_services.h"
+#include "bridge/texts.h"
 #include "search/loaded_value.h"
 #include "search/search_state.h"
 
@@ -50,18 +51,13 @@ int32_t EvaluateLastColumn() {
 }
 
 // Inline: the typed text goes where the host's output cursor stands, up to the last
-// column of the current window. The values are gathered first and written into the
-// search only while the activation still owns it (see EndIfSuperseded).
-void OpenInline(uint32_t generation) {
+// column of the current window.
+void OpenInline() {
     SearchState& s = searchState;
     uint32_t window = HostCurrentWindow();
-    EndIfSuperseded(generation);
     int32_t row = EvaluateCoordinate("ROW()", true);
-    EndIfSuperseded(generation);
     int32_t column = EvaluateCoordinate("COL()", false);
-    EndIfSuperseded(generation);
     int32_t lastColumn = EvaluateLastColumn();
-    EndIfSuperseded(generation);
     s.displayWindow = window;
     s.clearTop = row;
     s.clearBottom = ClampToInt32(int64_t{row} + 1);
@@ -72,36 +68,26 @@ void OpenInline(uint32_t generation) {
     s.textRow = s.clearTop;
     s.textCol = s.clearLeft;
     HostSetCursor(s.displayWindow, s.textCol, s.textRow);
-    EndIfSuperseded(generation);
     s.displayOpen = 1;
 }
 
 // Own window: a bordered box at the top right, the label at its left, the typed text
-// after the label.
-void OpenOwnWindow(uint32_t generation) {
+// after the label. From its opening the window is the search's: a close takes it away
+// with the rest.
+void OpenOwnWindow() {
     SearchState& s = searchState;
     WindowRect rect = {kWindowLeftEdge - s.labelLen, 1, kWindowRight, 3};
-    uint32_t window = HostOpenWindow(&rect, kBorder);
-    if (SearchGeneration() != generation) {
-        // A nested call took the search over: the window opened for it must not stay.
-        HostWindowState(window, kWindowRemove);
-        EndIfSuperseded(generation);
-    }
-    s.displayWindow = window;
+    s.displayWindow = HostOpenWindow(&rect, kBorder);
     s.displayOpen = 1;
     s.clearLeft = s.labelLen;
     s.clearTop = 0;
     s.clearRight = s.labelLen + 17;
     s.clearBottom = 1;
     s.displayWidth = kOwnWindowWidth;
-    // From here the window is the search's: a nested close takes it away with the rest.
     HostWindowState(s.displayWindow, kWindowShow);
-    EndIfSuperseded(generation);
     if (s.labelLen > 0 && s.labelHeld == 1) {
         HostSetCursor(s.displayWindow, 0, 0);
-        EndIfSuperseded(generation);  // the label went with the search
         HostWriteText(s.displayWindow, static_cast<const char*>(HandlePtr(s.labelText)));
-        EndIfSuperseded(generation);
     }
     s.textRow = 0;
     s.textCol = s.labelLen;
@@ -109,21 +95,19 @@ void OpenOwnWindow(uint32_t generation) {
 
 }  // namespace
 
-void OpenDisplay(uint32_t generation) {
+void OpenDisplay() {
     if (searchState.labelLen > kMaxLabel) searchState.labelLen = kMaxLabel;
     if (searchState.displayMode == kDisplayInline) {
-        OpenInline(generation);
+        OpenInline();
     } else if (searchState.displayMode == kDisplayOwnWindow) {
-        OpenOwnWindow(generation);
+        OpenOwnWindow();
     }
 }
 
 void ShowKey(const char* key) {
     const SearchState& s = searchState;
     if (s.displayOpen == 0) return;
-    uint32_t generation = SearchGeneration();
     HostSetCursor(s.displayWindow, s.textCol, s.textRow);
-    EndIfSuperseded(generation);  // the key text may have gone with the search
     // The typed part without the prefix; once it is longer than the display, its last
     // displayWidth characters. Never beyond the end of the text given.
     int32_t length = static_cast<int32_t>(TextLength(key));

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-// Sets up the display of mode 2 or 3 for the activation of search `generation`; may
-// end the search with the host's error number when a coordinate cannot be evaluated,
-// and ends quietly when a nested call takes the search over meanwhile.
-void OpenDisplay(uint32_t generation);
+// Sets up the display of mode 2 or 3 during VELAINIT; may end the search with the
+// host's error number when a coordinate cannot be evaluated.
+void OpenDisplay();
 
 // Writes the visible part of the key text (the typed part, at most displayWidth
 // characters of its end); nothing while no display is open.

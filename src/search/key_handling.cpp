@@ -3,8 +3,10 @@
 // live in its frame).
 #include "search/key_handling.h"
 
+#include "bridge/entry.h"
 #include "bridge/handles.h"
 #include "bridge/host_services.h"
+#include "bridge/texts.h"
 #include "search/case_conversion.h"
 #include "search/display.h"
 #include "search/search_state.h"
@@ -83,41 +85,32 @@ int32_t TypedCharacter(const char* key, uint32_t keyCode, uint32_t sum) {
 }
 
 // Seeks the key; a key not found with NEAR off puts the record pointer back, after
-// the bell when BELL is on. Ends quietly when a nested call ends the search meanwhile.
-void SeekKey(const HostValue* keyValue, uint32_t generation) {
+// the bell when BELL is on.
+void SeekKey(const HostValue* keyValue) {
     SearchState& s = searchState;
     int32_t position = HostRecordPosition();
-    EndIfSuperseded(generation);
     s.lastFound = HostSeek(keyValue);
-    EndIfSuperseded(generation);
     if (s.lastFound == 0 && s.nearOn == 0) {
-        if (s.bellOn != 0) {
-            HostPutChar(kBellChar);
-            EndIfSuperseded(generation);
-        }
+        if (s.bellOn != 0) HostPutChar(kBellChar);
         HostGoToRecord(position);
     }
 }
 
 // Backspace or a typed character, then the seek of the key as it stands. The key
-// buffer is the search's: after each host request the keystroke goes on only while the
-// search it started with still runs, since a nested call may have released the buffer.
+// buffer stays locked through the keystroke's requests.
 int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
     SearchState& s = searchState;
     if (!InFilteredWindow()) return 0;
     // Only a running search has a key buffer; an event after the close changes nothing.
     if (s.keyBufferHeld == 0) return 0;
-    uint32_t generation = SearchGeneration();
-    LockHandle(s.keyBuffer);
+    KeepLocked(s.keyBuffer);
     char* key = static_cast<char*>(HandlePtr(s.keyBuffer));
     int32_t limit = s.keyLength < kMaxKeyText ? s.keyLength : kMaxKeyText;
     if (sum == kBackspace) {
         s.keyPos--;
         ClearKeyArea();
-        EndIfSuperseded(generation);
     } else if (s.keyPos < limit) {
-        char typed = static_cast<char>(TypedCharacter(key, keyCode, sum));
-        EndIfSuperseded(generation);
+        char typed = static_cast<char>(TypedCharacter(key, keyCode, sum));  // may ask the host
         key[s.keyPos] = typed;
         s.keyPos++;
     }
@@ -137,19 +130,20 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
         keyValue.length = static_cast<uint32_t>(length);
         keyValue.handle = s.keyBuffer;
         ShowKey(key);
-        EndIfSuperseded(generation);
-        SeekKey(&keyValue, generation);
-        EndIfSuperseded(generation);
+        SeekKey(&keyValue);
         if (calc) TextCopy(key, s.keyBackup);  // typing goes on from the unpadded key
     }
     s.restartTimer = 1;
-    UnlockHandle(s.keyBuffer);
+    ReleaseKept();
     return 1;
 }
 
 }  // namespace
 
+// The handler works on the search as it stands: a nested call that ends it or starts
+// another while the host serves one of the handler's requests ends the handler quietly.
 int32_t OnEvent(uint32_t, HostEvent* event) {
+    ClaimGeneration();
     uint16_t kind = event->kind;
     if (kind == kEventIdle) return OnIdle(event);
     if (kind == kEventKey) return OnKey(event);
@@ -215,16 +209,12 @@ int32_t ResetKey(HostEvent* event) {
 
 int32_t TitleMatches() {
     const SearchState& s = searchState;
-    uint32_t generation = SearchGeneration();
-    LockHandle(s.titleText);
+    KeepLocked(s.titleText);
     char title[kWindowTitleBytes] = {};
     HostWindowTitle(HostCurrentWindow(), title);
-    // A nested call while the host served these requests may have ended the search and
-    // released the filter text with it.
-    EndIfSuperseded(generation);
     title[kWindowTitleBytes - 1] = '\0';  // whatever the host wrote, the text ends here
     bool equal = TextEqual(title, static_cast<const char*>(HandlePtr(s.titleText)));
-    UnlockHandle(s.titleText);
+    ReleaseKept();
     return equal ? 1 : 0;
 }
 

@@ -1,13 +1,9 @@
 // Reading values the host loaded or evaluated for the library.
 #include "search/loaded_value.h"
 
-#include "bridge/handles.h"
+#include "bridge/host_services.h"
 
 #include <cstdint>
-
-void ReleaseLoadedText(const HostValue* value) {
-    if (value->type == 'C') FreeHandle(value->handle);
-}
 
 bool TakeNumber(const HostValue* value, double* number) {
     if (value->type == 'N') {

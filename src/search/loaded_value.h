@@ -1,14 +1,10 @@
 // Values that the host loads (HostLoadVariable) or evaluates (HostEvaluate) for the
 // library. A text in such a value is a fresh copy that belongs to the library, so every
-// reader releases it; a number is read by its type letter, never from a field the host
-// left undefined.
+// reader releases it (ReleaseLoadedText, bridge/host_services.h); a number is read by
+// its type letter, never from a field the host left undefined.
 #pragma once
 
 #include "bridge/records.h"
-
-// Frees the text copy a loaded or evaluated value carries; a value of another type
-// carries none.
-void ReleaseLoadedText(const HostValue* value);
 
 // The number a loaded value holds: 'N' its real, 'I' its integer. Any other type holds
 // no number: gives false, and the text copy it may carry is released.

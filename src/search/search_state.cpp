@@ -46,10 +46,13 @@ SearchState searchState = {
 
 namespace {
 
-uint32_t searchGeneration = 0;
-
+// A routine of any running activation may keep the block locked: it is told the block
+// is gone.
 void ReleaseIfHeld(MemHandle handle, int32_t& held) {
-    if (held == 1) FreeHandle(handle);
+    if (held == 1) {
+        ForgetLocked(handle);
+        FreeHandle(handle);
+    }
     held = 0;
 }
 
@@ -66,18 +69,21 @@ void ReleaseHeldTexts() {
 
 }  // namespace
 
+// The end of a search moves the generation on. A caller that works on the search has
+// claimed it, and the call gate ends that caller should a nested call supersede it here;
+// the others (VELACANC, VELACLOSE, VELAPERS's parameter errors) need the two checks.
 void SearchClose() {
-    uint32_t generation = NextSearchGeneration();
+    uint32_t generation = MoveGenerationOn();
     // Always, with the latest id: 0 before the first activation.
     HostDeactivateHandler(searchState.handlerId);
     // A nested call while the host served the request has ended this search already,
     // or started another that stays.
-    if (SearchGeneration() != generation) return;
+    if (CurrentGeneration() != generation) return;
     ReleaseHeldTexts();
     // An inline display writes into the host's own window, which stays as it is.
     if (searchState.displayOpen == 1 && searchState.displayMode != kDisplayInline) {
         HostWindowState(searchState.displayWindow, kWindowRemove);
-        if (SearchGeneration() != generation) return;
+        if (CurrentGeneration() != generation) return;
     }
     searchState.displayMode = kDisplayNone;
     searchState.displayOpen = 0;
@@ -90,11 +96,3 @@ void CloseAndRaise(uint32_t code) {
 }
 
 void VelaClose(ParamBlock*) { SearchClose(); }
-
-uint32_t SearchGeneration() { return searchGeneration; }
-
-uint32_t NextSearchGeneration() { return ++searchGeneration; }
-
-void EndIfSuperseded(uint32_t generation) {
-    if (searchGeneration != generation) UnwindToEntry();
-}

@@ -61,14 +61,3 @@ void SearchClose();
 
 // VELACANC and VELACLOSE.
 void VelaClose(ParamBlock* params);
-
-// While the host serves a request, it may call into the library again, and such a
-// nested call may end the search or start another. Every SearchClose and every
-// activation move the search generation on. A routine that works on the search across
-// host requests takes the generation when it starts and, after each request, ends
-// quietly once the generation has moved: the later call's work stands.
-uint32_t SearchGeneration();
-uint32_t NextSearchGeneration();  // moves the generation on and gives the new one
-// Unwinds to DispatchAPI without an error when the generation is no longer `generation`.
-// The caller releases what its frame holds first.
-void EndIfSuperseded(uint32_t generation);
