@@ -18,10 +18,11 @@ constexpr int kDescriptor = 32;        // one field descriptor
 constexpr uint8_t kTerminator = 0x0D;  // ends the field descriptors
 constexpr int kBacklink = 263;         // a Visual FoxPro table's database container path
 
-// Version bytes of the tables whose header shapelib reads: dBase III and IV, FoxBASE,
-// FoxPro 2 and Visual FoxPro (dBase 7 has longer descriptors and is not among them).
+// Version bytes of the tables whose header shapelib reads: dBase III, IV and V, FoxBASE+,
+// FoxPro 2 and Visual FoxPro. dBase II (0x02) and dBase 7 (0x04) lay their headers out
+// otherwise and are not among them.
 bool IsTableVersion(uint8_t version) {
-    static constexpr uint8_t kVersions[] = {0x02, 0x03, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63,
+    static constexpr uint8_t kVersions[] = {0x03, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63,
                                             0x83, 0x8B, 0xCB, 0xE5, 0xF5, 0xFB};
     for (uint8_t known : kVersions) {
         if (known == version) return true;
