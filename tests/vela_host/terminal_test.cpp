@@ -165,4 +165,35 @@ TEST_F(TerminalBrowse, InlineDisplayWritesTheKeyAtTheCursor) {
     std::filesystem::remove_all(dir);
 }
 
+// A message box and a host error: each a centred box over the screen that a key closes,
+// the program going on after it.
+TEST_F(TerminalBrowse, BoxesWaitForAKey) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("vela-terminal-boxes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string programPath = (dir / "boxes.prg").string();
+    std::ofstream(programPath) << "=VELAABOUT()\n"
+                                  "=VELAPERS('keylen')\n"
+                                  "? 'after the boxes'\n";
+    TmuxPane pane(Quoted(program) + " " + Quoted(programPath), dir.string());
+    ASSERT_TRUE(pane.started());
+    Screen s;
+    const std::string usage = "usage: =VelaPers('Type', [value])";
+    EXPECT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("Incremental browse search") && s.contains("press a key"); }, s))
+        << s.dump();
+    EXPECT_FALSE(s.contains(usage)) << "the error waits for the first box\n" << s.dump();
+    ASSERT_TRUE(pane.press("Enter"));
+    EXPECT_TRUE(pane.waitFor([&](const Screen& s) { return s.contains(usage) && !s.contains("Incremental browse search"); }, s))
+        << s.dump();
+    ASSERT_TRUE(pane.press("Space"));
+    EXPECT_TRUE(pane.waitFor([&](const Screen& s) {
+        return s.contains("after the boxes") && s.contains("Press any key") && !s.contains(usage);
+    }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("Escape"));
+    int status = -1;
+    ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
+    EXPECT_EQ(status, 0);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

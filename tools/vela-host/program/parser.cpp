@@ -70,14 +70,26 @@ private:
     Statement browse(Statement s);
     Statement keyboard(Statement s);
 
+    // Nesting deeper than the host allows is refused rather than followed down the stack.
+    struct Nested {
+        explicit Nested(LineParser& p) : parser(p) {
+            if (++parser.depth_ > kMostNesting) parser.fail(parser.lexer_.peek());
+        }
+        ~Nested() { parser.depth_--; }
+        LineParser& parser;
+    };
+    static constexpr int kMostNesting = 64;
+
     Lexer lexer_;
     int line_;
+    int depth_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------
 // Expressions: terms joined by +, a unary minus, parentheses, calls.
 
 Expr LineParser::expression() {
+    Nested nested(*this);
     Expr left = unary();
     while (lexer_.peek().is('+')) {
         lexer_.next();
@@ -92,6 +104,7 @@ Expr LineParser::expression() {
 
 Expr LineParser::unary() {
     if (!lexer_.peek().is('-')) return primary();
+    Nested nested(*this);
     lexer_.next();
     Expr operand = unary();
     if (operand.kind == Expr::kNumber) {   // a negative literal stays a literal
