@@ -6,7 +6,8 @@
 #   bash scripts/try.sh                       # browse the sample; type a name, Esc ends
 #   bash scripts/try.sh some/table.dbf        # any dBase III, FoxPro or Visual FoxPro table
 #   bash scripts/try.sh build/linux32/sample/customers.prg
-# Without a terminal it says how to run a program in batch mode, and runs the example so.
+# Without a terminal it says how to run a program in batch mode, and runs the example (or
+# the program named) so.
 set -euo pipefail
 target=""
 if [ $# -gt 0 ]; then target=$(realpath -m -- "$1"); fi
@@ -19,9 +20,11 @@ program=build/linux32/vela-host
 
 if [ ! -t 0 ] || [ ! -t 1 ]; then
   example=build/linux32/sample/customers.prg
+  case "$target" in *.prg|*.PRG) exec "$program" --batch "$target" ;; esac
   echo "vela-host needs a terminal for the browse. Without one, run a host program in batch mode:"
   echo "  $program --batch $example"
-  echo "Here is that run:"
-  exec "$program" --batch "$example"
+  echo "Here is that run (it prints in the table's code page, 850, converted here to UTF-8):"
+  "$program" --batch "$example" | iconv -f cp850 -t utf-8
+  exit
 fi
 exec "$program" "$target"
