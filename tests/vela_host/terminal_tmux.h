@@ -80,18 +80,24 @@ struct Screen {
 class TmuxPane {
 public:
     // Runs `command` (a shell command line) in `directory` with a UTF-8 locale, on a
-    // terminal of 100 columns by 30 lines.
+    // terminal of 100 columns by 30 lines. The pane's shell waits for the program and
+    // writes its exit status to a file: tmux itself sometimes misses the end of a pane's
+    // process under load (it stays a zombie, the pane never dead), so the status comes
+    // from the shell that reaped it.
     TmuxPane(const std::string& command, const std::string& directory) {
         static std::atomic<int> sessions{0};
         socket_ = "vela-tests-" + std::to_string(getpid());
         name_ = "vela-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
-        std::string run = "cd " + Quoted(directory) + " && LANG=C.UTF-8 LC_ALL= exec " + command;
-        // The pane stays after the program ends, so that its exit status can be read.
-        started_ = Run(tmux("new-session -d -s " + name_ + " -x 100 -y 30 " + Quoted(run)) + " \\; set-option -t " +
-                       name_ + " remain-on-exit on");
+        statusFile_ = "/tmp/" + name_ + ".status";
+        std::remove(statusFile_.c_str());
+        std::string run = "cd " + Quoted(directory) + " && LANG=C.UTF-8 LC_ALL= " + command + "; echo $? > " +
+                          Quoted(statusFile_ + ".part") + " && mv " + Quoted(statusFile_ + ".part") + " " +
+                          Quoted(statusFile_) + "; sleep 600";
+        started_ = Run(tmux("new-session -d -s " + name_ + " -x 100 -y 30 " + Quoted(run)));
     }
     ~TmuxPane() {
         if (started_) Run(tmux("kill-session -t " + name_));
+        std::remove(statusFile_.c_str());
     }
     TmuxPane(const TmuxPane&) = delete;
     TmuxPane& operator=(const TmuxPane&) = delete;
@@ -122,24 +128,14 @@ public:
         return false;
     }
 
-    // Whether the program ended, and then its exit status.
+    // Whether the program ended, and then its exit status (a signal counts as 128 plus
+    // its number, as the shell gives it).
     bool exited(int& status) const {
-        // "dead status signal", one of the last two empty; a signal counts as 128 plus
-        // its number, as the shell gives it.
-        std::string state = Output(tmux("display-message -p -t " + name_ +
-                                        " '#{pane_dead}/#{pane_dead_status}/#{pane_dead_signal}'"));
-        size_t a = state.find('/'), b = state.find('/', a + 1);
-        if (a == std::string::npos || b == std::string::npos || state.compare(0, a, "1") != 0) return false;
-        std::string exitStatus = state.substr(a + 1, b - a - 1), signal = state.substr(b + 1);
-        if (!exitStatus.empty()) {
-            status = std::atoi(exitStatus.c_str());
-            return true;
-        }
-        if (!signal.empty() && signal[0] != '\n') {
-            status = 128 + std::atoi(signal.c_str());
-            return true;
-        }
-        return false;
+        FILE* file = std::fopen(statusFile_.c_str(), "r");
+        if (file == nullptr) return false;
+        bool read = std::fscanf(file, "%d", &status) == 1;
+        std::fclose(file);
+        return read;
     }
     bool waitForExit(int& status) const {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -153,7 +149,7 @@ public:
 private:
     std::string tmux(const std::string& arguments) const { return "tmux -u -L " + socket_ + " " + arguments; }
     static bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
-    std::string socket_, name_;
+    std::string socket_, name_, statusFile_;
     bool started_ = false;
 };
 
