@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,19 +42,17 @@ TEST(Soak, AMillionEventsAndCallsLeaveTheTableAsItWas) {
         if (broken.empty()) broken = what;
     };
 
-    auto start = std::chrono::steady_clock::now();
     while (driver.counts.calls + driver.counts.events < target && broken.empty()) driver.step();
     driver.finish();
     const vhost::ActionDriver::Counts& n = driver.counts;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     EXPECT_EQ(broken, "") << "at action " << n.actions << " of the session with seed " << seed;
     EXPECT_EQ(TableImage(host.handles()), baseline) << "the HandleTable is not back to its baseline";
     auto u = [](uint64_t v) { return static_cast<unsigned long long>(v); };
     std::printf("soak: %llu events and calls (%llu events, %llu of them handled by a search; %llu calls) "
-                "in %llu actions; %llu seeks, %llu faults armed, %llu nested calls; seed %u; %.1f s\n",
+                "in %llu actions; %llu seeks, %llu faults armed, %llu nested calls; seed %u\n",
                 u(n.events + n.calls), u(n.events), u(n.delivered), u(n.calls), u(n.actions), u(n.seeks),
-                u(n.faults), u(n.nested), seed, seconds);
+                u(n.faults), u(n.nested), seed);
 }
 
 }  // namespace
