@@ -47,13 +47,13 @@ bool TableArea::setOrder(const std::string& tag) {
     return true;
 }
 
-bool TableArea::seek(const std::string& key, bool near, bool exact) {
+bool TableArea::seek(const std::string& key, bool nearOn, bool exact) {
     if (current_ == nullptr) {
         recno_ = reccount() + 1;
         found_ = false;
         return false;
     }
-    vhost::IndexOrder::Seek result = current_->seek(key, near, exact);
+    vhost::IndexOrder::Seek result = current_->seek(key, nearOn, exact);
     recno_ = result.record;
     found_ = result.found;
     return found_;

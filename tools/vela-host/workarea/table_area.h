@@ -30,7 +30,7 @@ public:
     int recno() const override { return recno_; }
     void go(int record) override { recno_ = record; }
     int reccount() const override { return table_ ? table_->recordCount() : 0; }
-    bool seek(const std::string& key, bool near, bool exact) override;  // no order: not found
+    bool seek(const std::string& key, bool nearOn, bool exact) override;  // no order: not found
     bool eof() const { return recno_ > reccount(); }
     bool found() const { return found_; }    // the last seek's result
     void goTop();                             // the first record of the current order
