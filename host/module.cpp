@@ -2,7 +2,15 @@
 
 #include <cstdlib>
 
-#if defined(_WIN32)
+// The Windows loader in the Windows build, and in the winelib build of vela-host: a Linux
+// program (compiled without _WIN32) that loads the Windows DLL through Wine.
+#if defined(_WIN32) || defined(__WINE__)
+#define VELA_WINDOWS_LOADER 1
+#else
+#define VELA_WINDOWS_LOADER 0
+#endif
+
+#if VELA_WINDOWS_LOADER
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -13,7 +21,7 @@ namespace vhost {
 
 bool Module::load(const std::string& path) {
     unload();
-#if defined(_WIN32)
+#if VELA_WINDOWS_LOADER
     HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr) {
         error_ = "LoadLibrary failed for " + path + ", error " + std::to_string(GetLastError());
@@ -40,7 +48,7 @@ bool Module::load(const std::string& path) {
 
 void Module::unload() {
     if (handle_ == nullptr) return;
-#if defined(_WIN32)
+#if VELA_WINDOWS_LOADER
     FreeLibrary(static_cast<HMODULE>(handle_));
 #else
     dlclose(handle_);
@@ -51,7 +59,7 @@ void Module::unload() {
 
 void* Module::symbol(const char* name) const {
     if (handle_ == nullptr) return nullptr;
-#if defined(_WIN32)
+#if VELA_WINDOWS_LOADER
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 #else
     return dlsym(handle_, name);
@@ -62,7 +70,7 @@ std::string DefaultModulePath(const char* name) {
     if (const char* fromEnvironment = std::getenv("VELA_MODULE")) {
         if (name == nullptr) return fromEnvironment;
     }
-#if defined(_WIN32)
+#if VELA_WINDOWS_LOADER
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, sizeof self);
     std::string dir(self);
@@ -78,7 +86,7 @@ std::string DefaultModulePath(const char* name) {
 }
 
 std::string FaultModulePath() {
-#if defined(_WIN32)
+#if VELA_WINDOWS_LOADER
     return DefaultModulePath("vela50_faults.dll");
 #else
     return DefaultModulePath("vela50_faults.so");
