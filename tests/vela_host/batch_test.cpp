@@ -2,17 +2,23 @@
 // sample table, with the module, and its standard output, standard error and exit status
 // must be what the program's .out and .err files say (no .err: nothing on standard error).
 // The expected outputs were worked out from what the library must do on the sample's
-// records, not copied from a run.
+// records, not copied from a run. The same cases run on each build's module: the Linux
+// one, and the DLL in the winelib build.
+#include "host_program.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,25 +27,22 @@ namespace fs = std::filesystem;
 struct GoldenCase {
     const char* name;       // NAME.prg with NAME.out (and NAME.err) in tests/vela_host/programs
     int status;
-    const char* program;    // another program to run, relative to the build folder ("" none)
 };
 
 const GoldenCase kCases[] = {
-    {"typing", 0, ""},
-    {"reset", 0, ""},
-    {"near", 0, ""},
-    {"calc", 0, ""},
-    {"exit_key", 0, ""},
-    {"suspend", 0, ""},
-    {"errors", 0, ""},
-    {"national", 0, ""},
-    {"browse_keys", 0, ""},
-    {"functions", 0, ""},
-    {"parse_error", 1, ""},
-    {"missing_table", 1, ""},
-    {"unknown_field", 1, ""},
-    // The example beside the sample, as the build copies it there.
-    {"example_customers", 0, "sample/customers.prg"},
+    {"typing", 0},
+    {"reset", 0},
+    {"near", 0},
+    {"calc", 0},
+    {"exit_key", 0},
+    {"suspend", 0},
+    {"errors", 0},
+    {"national", 0},
+    {"browse_keys", 0},
+    {"functions", 0},
+    {"parse_error", 1},
+    {"missing_table", 1},
+    {"unknown_field", 1},
 };
 
 std::string Env(const char* name) {
@@ -62,9 +65,15 @@ std::string WithoutFolder(std::string text, const std::string& folder) {
     return text;
 }
 
-class Golden : public ::testing::TestWithParam<GoldenCase> {
+// What a run of vela-host --batch gave.
+struct BatchResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class BatchRun {
 protected:
-    void SetUp() override {
+    void makeScratch() {
         build = Env("VELA_BUILD_DIR");
         source = Env("VELA_SOURCE_DIR");
         ASSERT_FALSE(build.empty() || source.empty()) << "VELA_BUILD_DIR and VELA_SOURCE_DIR name the folders";
@@ -72,32 +81,88 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         scratch = pattern;
     }
-    void TearDown() override { fs::remove_all(scratch); }
+
+    // Runs `program` (as the command line names it) beside the sample table: USE finds
+    // the table in the current folder.
+    BatchResult run(const std::string& program) const {
+        fs::path out = scratch / "out", err = scratch / "err";
+        std::string command = "cd " + Quoted(build + "/sample") + " && " + tryit_test::HostCommand() + " --batch " +
+                              Quoted(program) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+        int status = std::system(command.c_str());
+        BatchResult r;
+        if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+        r.out = Read(out);
+        r.err = Read(err);
+        return r;
+    }
 
     std::string build, source;
     fs::path scratch;
 };
 
+class Golden : public BatchRun, public ::testing::TestWithParam<GoldenCase> {
+protected:
+    void SetUp() override { makeScratch(); }
+    void TearDown() override { fs::remove_all(scratch); }
+};
+
 TEST_P(Golden, PrintsWhatTheLibraryDid) {
     const GoldenCase& c = GetParam();
     fs::path expected = fs::path(source) / "tests/vela_host/programs";
-    fs::path program = *c.program != '\0' ? fs::path(build) / c.program : expected / (std::string(c.name) + ".prg");
+    fs::path program = expected / (std::string(c.name) + ".prg");
     ASSERT_TRUE(fs::exists(program)) << program;
-    fs::path out = scratch / "out", err = scratch / "err";
-    // Run beside the sample table: USE finds it in the current folder.
-    std::string command = "cd " + Quoted(build + "/sample") + " && " + Quoted(build + "/vela-host") + " --batch " +
-                          Quoted(program.string()) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << command;
+    BatchResult r = run(program.string());
 
-    EXPECT_EQ(WEXITSTATUS(status), c.status);
-    EXPECT_EQ(Read(out), Read(expected / (std::string(c.name) + ".out")));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, Read(expected / (std::string(c.name) + ".out")));
     fs::path expectedErr = expected / (std::string(c.name) + ".err");
-    EXPECT_EQ(WithoutFolder(Read(err), program.parent_path().string()),
-              fs::exists(expectedErr) ? Read(expectedErr) : "");
+    EXPECT_EQ(WithoutFolder(r.err, program.parent_path().string()), fs::exists(expectedErr) ? Read(expectedErr) : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Golden, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+// The manual's examples: every examples/NAME.prg with its output examples/NAME.out
+// beside it, run as a reader runs it, by its name in the sample folder (the build copies
+// the examples there). It runs to its end and prints nothing on standard error, or what
+// NAME.err says.
+std::vector<std::string> ExampleNames() {
+    std::vector<std::string> names;
+    fs::path examples = fs::path(Env("VELA_SOURCE_DIR")) / "examples";
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(examples, failed)) {
+        fs::path file = entry.path();
+        if (file.extension() == ".prg" && fs::exists(fs::path(file).replace_extension(".out"))) {
+            names.push_back(file.stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Example : public BatchRun, public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { makeScratch(); }
+    void TearDown() override { fs::remove_all(scratch); }
+};
+
+TEST_P(Example, PrintsItsOutput) {
+    fs::path expected = fs::path(source) / "examples" / GetParam();
+    std::string program = GetParam() + ".prg";
+    ASSERT_TRUE(fs::exists(fs::path(build) / "sample" / program)) << "the build copies " << program << " to the sample";
+    BatchResult r = run(program);
+
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Read(fs::path(expected).replace_extension(".out")));
+    fs::path expectedErr = fs::path(expected).replace_extension(".err");
+    EXPECT_EQ(r.err, fs::exists(expectedErr) ? Read(expectedErr) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(ExampleNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;  // a test name takes letters, digits and _
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The terminal browse as a person uses it: vela-host runs in a tmux pane on the sample
 // table, the test types as a person would and reads the screen back.
+#include "host_program.h"
 #include "terminal_tmux.h"
 #include "workarea/table.h"
 
@@ -32,7 +33,7 @@ class TerminalBrowse : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(BuildDir().empty()) << "VELA_BUILD_DIR names the build directory";
-        program = BuildDir() + "/vela-host";
+        program = tryit_test::HostProgram();
         sampleDir = BuildDir() + "/sample";
         ASSERT_TRUE(std::filesystem::exists(program)) << program;
         std::string error;
@@ -95,7 +96,7 @@ protected:
 // window shows the key only until the pause reset clears it, so the key is looked for
 // on any screen read while the record is awaited.
 TEST_F(TerminalBrowse, HighlightFollowsTypingAndTheOwnWindowShowsTheKey) {
-    TmuxPane pane(Quoted(program) + " customers.dbf", sampleDir);
+    TmuxPane pane(tryit_test::HostCommand() + " customers.dbf", sampleDir);
     ASSERT_TRUE(pane.started());
     Screen s;
     ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("CUSTOMERS") && s.contains("Seek:"); }, s))
@@ -139,7 +140,7 @@ TEST_F(TerminalBrowse, InlineDisplayWritesTheKeyAtTheCursor) {
                                   "_VDBLCLICK = 60\n"
                                   "=VELAINIT('U', '', '*')\n"
                                   "BROWSE\n";
-    TmuxPane pane(Quoted(program) + " " + Quoted(programPath), sampleDir);
+    TmuxPane pane(tryit_test::HostCommand() + " " + Quoted(programPath), sampleDir);
     ASSERT_TRUE(pane.started());
     Screen s;
     ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("CUSTOMERS"); }, s)) << s.dump();
@@ -175,7 +176,7 @@ TEST_F(TerminalBrowse, BoxesWaitForAKey) {
     std::ofstream(programPath) << "=VELAABOUT()\n"
                                   "=VELAPERS('keylen')\n"
                                   "? 'after the boxes'\n";
-    TmuxPane pane(Quoted(program) + " " + Quoted(programPath), dir.string());
+    TmuxPane pane(tryit_test::HostCommand() + " " + Quoted(programPath), dir.string());
     ASSERT_TRUE(pane.started());
     Screen s;
     const std::string usage = "usage: =VelaPers('Type', [value])";
