@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the toolchains and libraries the three builds need, when they are missing.
+# Installs the toolchains and libraries the builds need, when they are missing.
 # Safe to run twice: it only calls apt-get when a package is absent.
 set -euo pipefail
 
-packages=(g++-multilib g++-mingw-w64-i686 wine wine32:i386 libgtest-dev:i386 clang libclang-rt-14-dev valgrind libc6-dbg:i386 binutils-mingw-w64-i686 cmake ninja-build libshp-dev:i386 libncurses-dev:i386 shapelib python3-dbf tmux)
+packages=(g++-multilib g++-mingw-w64-i686 wine wine32:i386 libgtest-dev:i386 clang libclang-rt-14-dev valgrind libc6-dbg:i386 binutils-mingw-w64-i686 cmake ninja-build libshp-dev:i386 libncurses-dev:i386 shapelib python3-dbf tmux wine32-tools libwine-dev:i386)
 # libc6-dbg:i386: valgrind needs the symbols of the i386 dynamic loader to run 32-bit programs.
+# wine32-tools, libwine-dev:i386: wineg++ -m32, for vela-host on the DLL (winelib).
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the three presets (linux32 natively, win32
 # under Wine against the real DLL, asan32 with AddressSanitizer and UBSan), each with its
-# fault sweep and (on Linux) its soak; then the linux32 suite under valgrind memcheck,
+# fault sweep and (on Linux) its soak; winelib, the try-it program on the DLL (its golden
+# programs, the examples and a terminal browse); then the linux32 suite under valgrind memcheck,
 # and the fuzzer for a bounded time (VELA_FUZZ_SECONDS, default 120). Installs the
 # toolchains first when they are missing. Give step names to run only those:
 #   bash scripts/test.sh linux32 valgrind
@@ -9,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 asan32 valgrind fuzz)
+[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind fuzz)
 
 export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started_wineserver=0
@@ -18,7 +19,7 @@ trap cleanup EXIT
 
 run_preset() {
   local preset=$1
-  if [ "$preset" = win32 ] && [ "$started_wineserver" = 0 ]; then
+  if [[ $preset = win32 || $preset = winelib ]] && [ "$started_wineserver" = 0 ]; then
     mkdir -p "$WINEPREFIX"
     # One persistent wineserver for the whole run: every Wine start then takes ~2 s.
     wineserver -p && started_wineserver=1
@@ -46,7 +47,7 @@ run_valgrind() {
 for step in "${steps[@]}"; do
   echo "=== $step"
   case "$step" in
-    linux32|win32|asan32) run_preset "$step" ;;
+    linux32|win32|winelib|asan32) run_preset "$step" ;;
     valgrind) run_valgrind ;;
     fuzz) bash scripts/fuzz.sh "${VELA_FUZZ_SECONDS:-120}" ;;
     *) echo "unknown step $step" >&2; exit 2 ;;

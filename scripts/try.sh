@@ -6,25 +6,34 @@
 #   bash scripts/try.sh                       # browse the sample; type a name, Esc ends
 #   bash scripts/try.sh some/table.dbf        # any dBase III, FoxPro or Visual FoxPro table
 #   bash scripts/try.sh build/linux32/sample/customers.prg
+#   bash scripts/try.sh --dll [TABLE.dbf|PROGRAM.prg]   # the same on the Windows DLL:
+#                                   # vela-host built with winelib loads vela50.dll
 # Without a terminal it says how to run a program in batch mode, and runs the example (or
 # the program named) so.
 set -euo pipefail
+preset=linux32
+if [ "${1:-}" = --dll ]; then preset=winelib; shift; fi
 target=""
 if [ $# -gt 0 ]; then target=$(realpath -m -- "$1"); fi
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
-cmake --preset linux32 >/dev/null
-cmake --build --preset linux32 --target vela50 vela-host sample >/dev/null
-program=build/linux32/vela-host
-[ -n "$target" ] || target=$PWD/build/linux32/sample/customers.dbf
+cmake --preset $preset >/dev/null
+cmake --build --preset $preset --target vela50 vela-host sample >/dev/null
+if [ $preset = winelib ]; then
+  # A winelib program: wine starts it (in the project's prefix), and it loads vela50.dll.
+  program="bash scripts/wine-run.sh build/winelib/vela-host.exe.so"
+else
+  program=build/linux32/vela-host
+fi
+[ -n "$target" ] || target=$PWD/build/$preset/sample/customers.dbf
 
 if [ ! -t 0 ] || [ ! -t 1 ]; then
-  example=build/linux32/sample/customers.prg
-  case "$target" in *.prg|*.PRG) exec "$program" --batch "$target" ;; esac
+  example=build/$preset/sample/customers.prg
+  case "$target" in *.prg|*.PRG) exec $program --batch "$target" ;; esac
   echo "vela-host needs a terminal for the browse. Without one, run a host program in batch mode:"
   echo "  $program --batch $example"
   echo "Here is that run (it prints in the table's code page, 850, converted here to UTF-8):"
-  "$program" --batch "$example" | iconv -f cp850 -t utf-8
+  $program --batch "$example" | iconv -f cp850 -t utf-8
   exit
 fi
-exec "$program" "$target"
+exec $program "$target"
