@@ -1,5 +1,6 @@
-* A numeric index: the keys are numbers made into text, right-justified. The calc key
-* type right-justifies the typed key the same way before each seek.
+* A numeric index: the keys are numbers made into text, right-justified.
+* The calc key type right-justifies the typed key the same way before each
+* seek.
 USE customers
 INDEX ON STR(CUSTNO, 10) TAG CUSTNO
 =VELAPERS('calc')

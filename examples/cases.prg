@@ -1,5 +1,5 @@
-* The case modes. The index decides which one fits: keys stored in upper case want
-* "U", keys stored as written want "P" or "A".
+* The case modes. The index decides which one fits: keys stored in upper
+* case want "U", keys stored as written want "P" or "A".
 USE customers
 INDEX ON UPPER(LAST) TAG ULAST
 =VELAINIT("U")
@@ -12,8 +12,8 @@ INDEX ON LAST TAG LAST
 KEYBOARD "mOR"
 BROWSE
 ? LAST, "P:", VELASEARCH()
-* As typed: the key is exactly what was typed, so "mor" is not found and the record
-* pointer goes back to where it was.
+* As typed: the key is exactly what was typed, so "mor" is not found and
+* the record pointer goes back to where it was.
 =VELAINIT("A")
 KEYBOARD "mor"
 BROWSE

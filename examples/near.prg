@@ -1,5 +1,6 @@
-* A key that is not found: with NEAR off the record pointer goes back to where it was
-* (after the bell, with BELL on); with NEAR on it stays on the next key above.
+* A key that is not found: with NEAR off the record pointer goes back to
+* where it was (after the bell, with BELL on); with NEAR on it stays on the
+* next key above.
 USE customers
 INDEX ON UPPER(LAST) TAG LAST
 =VELAINIT("U")

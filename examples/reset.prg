@@ -1,4 +1,5 @@
-* The key starts afresh after a pause longer than _VDBLCLICK seconds, or on Ctrl+Y.
+* The key starts afresh after a pause longer than _VDBLCLICK seconds, or on
+* Ctrl+Y.
 USE customers
 INDEX ON UPPER(LAST) TAG LAST
 _VDBLCLICK = 0.5

@@ -1,5 +1,5 @@
-* VELASUSP: every key reaches the browse, Esc included, and the search stays. VELAGO
-* resumes it.
+* VELASUSP: every key reaches the browse, Esc included, and the search
+* stays. VELAGO resumes it.
 USE customers
 INDEX ON UPPER(LAST) TAG LAST
 =VELAINIT("U")
