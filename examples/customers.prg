@@ -7,8 +7,9 @@ USE customers
 INDEX ON UPPER(LAST) + UPPER(FIRST) TAG NAME
 * A pause of more than 0.8 seconds between two keys starts the key afresh.
 _VDBLCLICK = 0.8
-* The national letters of code page 850 in pairs, lower case then upper case, for
-* the library's case conversion (it knows only the letters A to Z by itself).
+* The national letters of the sample's names in pairs of code page 850,
+* lower case then upper case, for the library's case conversion (it knows
+* only the letters A to Z by itself).
 DIMENSION _VELAINTER(17, 2)
 _VELAINTER(1, 1) = 129   && Å
 _VELAINTER(1, 2) = 154   && ö
@@ -46,7 +47,8 @@ _VELAINTER(17, 1) = 231  && Á
 _VELAINTER(17, 2) = 232  && Ë
 * Upper case, no prefix, and the typed key shown after the label "Name:".
 =VELAINIT("U", "", "Name:")
-* Typed ahead: "mÅ" finds the first MÅller; after a pause, "õde" finds ùdegÜrd.
+* Typed ahead: "mÅ" finds the first MÅller; after a pause, "õde" finds
+* ùdegÜrd.
 KEYBOARD "mÅ{PAUSE 1}õde"
 BROWSE TITLE "Customers"
 ? VELASEARCH(), RECNO(), LAST, FIRST

@@ -12,3 +12,5 @@ echo "built:"
 for module in build/win32/vela50.dll build/linux32/vela50.so; do
   printf '  %s (%s bytes)\n' "$PWD/$module" "$(stat -c %s "$module")"
 done
+# The distribution: the DLL with the manual (Vela.doc) and the examples.
+bash scripts/dist.sh

@@ -122,19 +122,17 @@ TEST_P(Golden, PrintsWhatTheLibraryDid) {
 INSTANTIATE_TEST_SUITE_P(Programs, Golden, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
-// The manual's examples: every examples/NAME.prg with its output examples/NAME.out
-// beside it, run as a reader runs it, by its name in the sample folder (the build copies
-// the examples there). It runs to its end and prints nothing on standard error, or what
-// NAME.err says.
+// The manual's examples: every examples/NAME.prg, run as a reader runs it, by its name in
+// the sample folder (the build copies the examples there). It runs to its end, prints
+// its output examples/NAME.out when there is one, and nothing on standard error (or what
+// NAME.err says).
 std::vector<std::string> ExampleNames() {
     std::vector<std::string> names;
     fs::path examples = fs::path(Env("VELA_SOURCE_DIR")) / "examples";
     std::error_code failed;
     for (const fs::directory_entry& entry : fs::directory_iterator(examples, failed)) {
         fs::path file = entry.path();
-        if (file.extension() == ".prg" && fs::exists(fs::path(file).replace_extension(".out"))) {
-            names.push_back(file.stem().string());
-        }
+        if (file.extension() == ".prg") names.push_back(file.stem().string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -153,7 +151,10 @@ TEST_P(Example, PrintsItsOutput) {
     BatchResult r = run(program);
 
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, Read(fs::path(expected).replace_extension(".out")));
+    fs::path expectedOut = fs::path(expected).replace_extension(".out");
+    if (fs::exists(expectedOut)) {
+        EXPECT_EQ(r.out, Read(expectedOut));
+    }
     fs::path expectedErr = fs::path(expected).replace_extension(".err");
     EXPECT_EQ(r.err, fs::exists(expectedErr) ? Read(expectedErr) : "");
 }

@@ -1,0 +1,19 @@
+* A numeric index: the keys are numbers made into text, right-justified.
+* The calc key type right-justifies the typed key the same way before each
+* seek.
+USE customers
+INDEX ON STR(CUSTNO, 10) TAG CUSTNO
+=VELAPERS('calc')
+=VELAPERS('keylen', 10)
+=VELAINIT("A")
+KEYBOARD "102345"
+BROWSE
+? "[" + VELASEARCH() + "]", VELAFOUND(), CUSTNO
+* Backspace shortens the key as typed, not the padding.
+KEYBOARD "{BACKSPACE}{BACKSPACE}99"
+BROWSE
+? "[" + VELASEARCH() + "]", VELAFOUND(), CUSTNO
+=VELACANC()
+* Back to keys as typed, as long as the library allows.
+=VELAPERS('standard')
+=VELAPERS('keylen', 250)

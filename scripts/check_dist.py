@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""Checks the distribution zip that scripts/dist.sh makes, and prints its figures.
+
+It must hold exactly vela50.dll (a stripped 32-bit PE with the one export), Vela.doc
+(what scripts/manual_text.py makes of docs/Vela.md: code page 437, CRLF line ends, at
+most 79 characters a line), README.txt (plain ASCII, CRLF, at most 79 characters) and
+examples/ with every example program of the repository, unchanged, and the sample
+table they use.
+
+    scripts/check_dist.py build/dist/vela50-5.00.zip
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WIDTH = 79
+problems = []
+
+
+def problem(text):
+    problems.append(text)
+
+
+def check_dll(data):
+    if data[:2] != b"MZ":
+        return problem("vela50.dll: not an executable (no MZ)")
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        return problem("vela50.dll: no PE header")
+    machine, sections, _, symbols_at, symbols = struct.unpack_from("<HHIII", data, pe + 4)
+    if machine != 0x14C:
+        problem(f"vela50.dll: machine {machine:#x}, not i386")
+    if symbols_at != 0 or symbols != 0:
+        problem("vela50.dll: not stripped (it has a symbol table)")
+    optional_size = struct.unpack_from("<H", data, pe + 20)[0]
+    table = pe + 24 + optional_size
+    for i in range(sections):
+        name = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0")
+        if name.startswith(b".debug") or name.startswith(b"/"):
+            problem(f"vela50.dll: debug section {name!r}")
+    if b"@DispatchAPI@4\0" not in data:
+        problem("vela50.dll: no export @DispatchAPI@4")
+
+
+def check_text(name, data, ascii_only):
+    if not data.endswith(b"\r\n"):
+        problem(f"{name}: does not end with CRLF")
+    lines = data.split(b"\r\n")
+    if lines[-1] == b"":
+        lines.pop()
+    for number, line in enumerate(lines, 1):
+        if b"\n" in line or b"\r" in line:
+            problem(f"{name}: line {number} has a line feed or carriage return of its own")
+        if len(line) > WIDTH:
+            problem(f"{name}: line {number} is {len(line)} characters wide")
+        for byte in line:
+            if byte < 0x20 or byte == 0x7F or (ascii_only and byte > 0x7E):
+                problem(f"{name}: line {number} holds the byte {byte:#04x}")
+                break
+    return len(lines)
+
+
+def made_manual():
+    with tempfile.TemporaryDirectory() as folder:
+        doc = os.path.join(folder, "Vela.doc")
+        subprocess.run([sys.executable, os.path.join(ROOT, "scripts/manual_text.py"),
+                        os.path.join(ROOT, "docs/Vela.md"), doc], check=True)
+        with open(doc, "rb") as f:
+            return f.read()
+
+
+def check_table(data):
+    # dBase header: version, date, record count, header length, record length; the
+    # language driver byte at 29 (0x02: code page 850).
+    count, header, record = struct.unpack_from("<IHH", data, 4)
+    if count == 0 or header + count * record > len(data):
+        problem("examples/customers.dbf: not a table of records")
+    if data[29] != 0x02:
+        problem(f"examples/customers.dbf: language driver {data[29]:#04x}, not code page 850")
+
+
+def main():
+    if len(sys.argv) != 2:
+        raise SystemExit("usage: check_dist.py ZIP")
+    path = sys.argv[1]
+    examples = sorted(f for f in os.listdir(os.path.join(ROOT, "examples")) if f.endswith(".prg"))
+    wanted = {"vela50.dll", "Vela.doc", "README.txt", "examples/customers.dbf"}
+    wanted |= {"examples/" + f for f in examples}
+    with zipfile.ZipFile(path) as archive:
+        if archive.testzip() is not None:
+            problem("the zip is damaged")
+        names = set(archive.namelist())
+        for name in sorted(wanted - names):
+            problem(f"missing: {name}")
+        for name in sorted(names - wanted):
+            problem(f"not wanted: {name}")
+        read = lambda name: archive.read(name) if name in names else b""
+        check_dll(read("vela50.dll"))
+        doc = read("Vela.doc")
+        doc_lines = check_text("Vela.doc", doc, ascii_only=False)
+        if doc != made_manual():
+            problem("Vela.doc: not what scripts/manual_text.py makes of docs/Vela.md")
+        check_text("README.txt", read("README.txt"), ascii_only=True)
+        for f in examples:
+            with open(os.path.join(ROOT, "examples", f), "rb") as source:
+                if read("examples/" + f) != source.read():
+                    problem(f"examples/{f}: differs from the repository's")
+        check_table(read("examples/customers.dbf"))
+        print(f"{path}: {os.path.getsize(path)} bytes")
+        for entry in sorted(archive.infolist(), key=lambda e: e.filename):
+            print(f"  {entry.file_size:8d}  {entry.filename}")
+        print(f"  Vela.doc: {doc_lines} lines; {len(examples)} example programs")
+    for text in problems:
+        print("check_dist: " + text, file=sys.stderr)
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()

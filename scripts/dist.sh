@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Makes the distribution a host programmer unpacks, build/dist/vela50-<version>.zip:
+# vela50.dll (the win32 build, stripped), Vela.doc (the manual as plain text, code page
+# 437, CRLF), examples/ (the manual's programs and the sample table they use) and
+# README.txt; then checks what it made. The version is the text VELAVERS() returns.
+#   bash scripts/dist.sh            # into build/dist
+#   bash scripts/dist.sh FOLDER     # into another folder (the distribution test does)
+set -euo pipefail
+out=$(realpath -m -- "${1:-build/dist}")
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+version=$(sed -n 's/^const char kVersionText\[\] = "\([^"]*\)";$/\1/p' src/functions/status_functions.cpp)
+[ -n "$version" ] || { echo "dist.sh: no version text in src/functions/status_functions.cpp" >&2; exit 1; }
+
+# The sample table is written by a Linux program; the DLL comes from the win32 build.
+for preset in linux32 win32; do
+  [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
+done
+cmake --build --preset linux32 --target sample >/dev/null
+cmake --build --preset win32 --target vela50 >/dev/null
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+i686-w64-mingw32-strip -o "$stage/vela50.dll" build/win32/vela50.dll
+python3 scripts/manual_text.py docs/Vela.md "$stage/Vela.doc"
+mkdir "$stage/examples"
+cp examples/*.prg build/linux32/sample/customers.dbf "$stage/examples/"
+sed 's/$/\r/' > "$stage/README.txt" <<TEXT
+Vela $version - incremental search for the host's browse windows
+
+  vela50.dll   the library: copy it beside your application and load it
+               with SET LIBRARY TO vela50
+  Vela.doc     the manual: every function, key, setting and message
+  examples\\    the manual's example programs and the sample table they
+               use, customers.dbf (code page 850, as the programs are)
+
+Start with the first program of the manual, examples\\first.prg.
+TEXT
+
+zip="$out/vela50-$version.zip"
+mkdir -p "$out"
+rm -f "$zip"
+# Names in a fixed order and one fixed date, so the same sources give the same zip.
+python3 - "$stage" "$zip" <<'PY'
+import os, sys, zipfile
+stage, target = sys.argv[1], sys.argv[2]
+names = sorted(os.path.relpath(os.path.join(folder, f), stage).replace(os.sep, "/")
+               for folder, _, files in os.walk(stage) for f in files)
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+    for name in names:
+        entry = zipfile.ZipInfo(name, date_time=(1996, 11, 1, 0, 0, 0))
+        entry.compress_type = zipfile.ZIP_DEFLATED
+        entry.external_attr = 0o644 << 16
+        with open(os.path.join(stage, name), "rb") as f:
+            archive.writestr(entry, f.read())
+PY
+python3 scripts/check_dist.py "$zip"
