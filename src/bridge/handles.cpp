@@ -2,7 +2,7 @@
 // every slot below `hint` is occupied and the search finds the lowest free slot.
 #include "bridge/handles.h"
 
-#include "bridge/thread_context.h"
+#include "bridge/entry.h"
 #include "platform/fault_hook.h"
 #include "platform/platform.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // The block reference of a valid handle, else 0.
 platform::MemRef BlockOf(MemHandle handle) {
-    HandleTable* table = CurrentHandleTable();
+    HandleTable* table = Context().handles;
     if (table == nullptr || handle == 0 || handle >= table->capacity) return 0;
     return table->slots[handle];
 }
@@ -20,7 +20,7 @@ platform::MemRef BlockOf(MemHandle handle) {
 }  // namespace
 
 MemHandle AllocHandle(uint32_t size, uint16_t tag) {
-    HandleTable* table = CurrentHandleTable();
+    HandleTable* table = Context().handles;
     if (table == nullptr || table->hint >= table->capacity) return 0;
     if (platform::FaultHookTableFull()) return 0;  // the test module only: as a full table
     while (table->hint < table->capacity && table->slots[table->hint] != 0) table->hint++;
@@ -38,7 +38,7 @@ MemHandle AllocHandle(uint32_t size, uint16_t tag) {
 void FreeHandle(MemHandle handle) {
     platform::MemRef block = BlockOf(handle);
     if (block == 0) return;
-    HandleTable* table = CurrentHandleTable();
+    HandleTable* table = Context().handles;
     platform::MemFree(block);
     table->slots[handle] = 0;
     if (handle < table->hint) table->hint = static_cast<uint16_t>(handle);
@@ -52,9 +52,11 @@ void* HandlePtr(MemHandle handle) {
     return data == nullptr ? nullptr : data + kBlockHeaderBytes;
 }
 
-void LockHandle(MemHandle handle) {
+void* LockHandle(MemHandle handle) {
     platform::MemRef block = BlockOf(handle);
-    if (block != 0) platform::MemLock(block);
+    if (block == 0) return nullptr;
+    auto* data = static_cast<unsigned char*>(platform::MemLock(block));
+    return data == nullptr ? nullptr : data + kBlockHeaderBytes;
 }
 
 void UnlockHandle(MemHandle handle) {
@@ -69,7 +71,7 @@ int32_t ResizeHandle(MemHandle handle, uint32_t size) {
 }
 
 uint32_t RegisterPointer(uint32_t pointer) {
-    PointerRegistry* registry = CurrentPointerRegistry();
+    PointerRegistry* registry = Context().registry;
     if (registry == nullptr || pointer == 0 || registry->hint >= registry->capacity) return 0;
     while (registry->hint < registry->capacity && registry->slots[registry->hint] != 0) {
         registry->hint++;
@@ -81,7 +83,7 @@ uint32_t RegisterPointer(uint32_t pointer) {
 }
 
 void UnregisterPointer(uint32_t id) {
-    PointerRegistry* registry = CurrentPointerRegistry();
+    PointerRegistry* registry = Context().registry;
     if (registry == nullptr || id == 0 || id >= registry->capacity || registry->slots[id] == 0) return;
     registry->count--;
     registry->slots[id] = 0;
@@ -89,7 +91,7 @@ void UnregisterPointer(uint32_t id) {
 }
 
 uint32_t LookupPointer(uint32_t id) {
-    PointerRegistry* registry = CurrentPointerRegistry();
+    PointerRegistry* registry = Context().registry;
     if (registry == nullptr || id == 0 || id >= registry->capacity) return 0;
     return registry->slots[id];
 }

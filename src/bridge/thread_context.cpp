@@ -3,6 +3,8 @@
 
 #include "platform/platform.h"
 
+uint32_t threadContextReplacements = 0;
+
 namespace {
 
 enum ContextSlot { kServiceEntrySlot, kHandleTableSlot, kPointerRegistrySlot, kContextSlots };
@@ -21,22 +23,19 @@ void SetContextValue(ContextSlot which, void* value) {
 
 }  // namespace
 
-ServiceEntry CurrentServiceEntry() {
-    return reinterpret_cast<ServiceEntry>(ContextValue(kServiceEntrySlot));
+ThreadContext ReadThreadContext() {
+    ThreadContext context;
+    context.entry = reinterpret_cast<ServiceEntry>(ContextValue(kServiceEntrySlot));
+    context.handles = static_cast<HandleTable*>(ContextValue(kHandleTableSlot));
+    context.registry = static_cast<PointerRegistry*>(ContextValue(kPointerRegistrySlot));
+    return context;
 }
 
-HandleTable* CurrentHandleTable() {
-    return static_cast<HandleTable*>(ContextValue(kHandleTableSlot));
-}
-
-PointerRegistry* CurrentPointerRegistry() {
-    return static_cast<PointerRegistry*>(ContextValue(kPointerRegistrySlot));
-}
-
-void SetThreadContext(ServiceEntry entry, HandleTable* table, PointerRegistry* registry) {
-    SetContextValue(kServiceEntrySlot, reinterpret_cast<void*>(entry));
-    SetContextValue(kHandleTableSlot, table);
-    SetContextValue(kPointerRegistrySlot, registry);
+void SetThreadContext(const ThreadContext& context) {
+    SetContextValue(kServiceEntrySlot, reinterpret_cast<void*>(context.entry));
+    SetContextValue(kHandleTableSlot, context.handles);
+    SetContextValue(kPointerRegistrySlot, context.registry);
+    threadContextReplacements++;
 }
 
 bool ProcessAttach() {

@@ -4,7 +4,6 @@
 
 #include "bridge/handles.h"
 #include "bridge/host_services.h"
-#include "bridge/texts.h"
 #include "search/loaded_value.h"
 #include "search/search_state.h"
 
@@ -104,13 +103,12 @@ void OpenDisplay() {
     }
 }
 
-void ShowKey(const char* key) {
+void ShowKey(const char* key, int32_t length) {
     const SearchState& s = searchState;
     if (s.displayOpen == 0) return;
     HostSetCursor(s.displayWindow, s.textCol, s.textRow);
     // The typed part without the prefix; once it is longer than the display, its last
     // displayWidth characters. Never beyond the end of the text given.
-    int32_t length = static_cast<int32_t>(TextLength(key));
     int32_t start = s.prefixLen;
     if (s.displayWidth <= 0) {
         start = length;
