@@ -17,9 +17,9 @@ void GiveTable(EntryRequest* request) {
 void PerformOperation(EntryRequest* request) {
     switch (request->op) {
     case kOpInit:
-        SetThreadContext({reinterpret_cast<ServiceEntry>(request->routine),
-                          reinterpret_cast<HandleTable*>(request->argA),
-                          reinterpret_cast<PointerRegistry*>(request->argB)});
+        SetThreadContext(reinterpret_cast<ServiceEntry>(request->routine),
+                         reinterpret_cast<HandleTable*>(request->argA),
+                         reinterpret_cast<PointerRegistry*>(request->argB));
         RefreshContext();
         GiveTable(request);
         break;

@@ -3,6 +3,7 @@
 #include "bridge/handles.h"
 
 #include "bridge/entry.h"
+#include "bridge/thread_context.h"
 #include "platform/fault_hook.h"
 #include "platform/platform.h"
 
@@ -71,7 +72,7 @@ int32_t ResizeHandle(MemHandle handle, uint32_t size) {
 }
 
 uint32_t RegisterPointer(uint32_t pointer) {
-    PointerRegistry* registry = Context().registry;
+    PointerRegistry* registry = CurrentPointerRegistry();
     if (registry == nullptr || pointer == 0 || registry->hint >= registry->capacity) return 0;
     while (registry->hint < registry->capacity && registry->slots[registry->hint] != 0) {
         registry->hint++;
@@ -83,7 +84,7 @@ uint32_t RegisterPointer(uint32_t pointer) {
 }
 
 void UnregisterPointer(uint32_t id) {
-    PointerRegistry* registry = Context().registry;
+    PointerRegistry* registry = CurrentPointerRegistry();
     if (registry == nullptr || id == 0 || id >= registry->capacity || registry->slots[id] == 0) return;
     registry->count--;
     registry->slots[id] = 0;
@@ -91,7 +92,7 @@ void UnregisterPointer(uint32_t id) {
 }
 
 uint32_t LookupPointer(uint32_t id) {
-    PointerRegistry* registry = Context().registry;
+    PointerRegistry* registry = CurrentPointerRegistry();
     if (registry == nullptr || id == 0 || id >= registry->capacity) return 0;
     return registry->slots[id];
 }

@@ -1,6 +1,6 @@
 // The shared handle tables: movable blocks named by MemHandles in the calling thread's
 // HandleTable, and the PointerRegistry of the host. Every operation uses the tables of
-// the running activation's thread context; on a thread without tables (no op 0) it
+// the calling thread (bridge/thread_context.h); on a thread without tables (no op 0) it
 // gives 0 and changes nothing.
 #pragma once
 

@@ -27,14 +27,17 @@ ThreadContext ReadThreadContext() {
     ThreadContext context;
     context.entry = reinterpret_cast<ServiceEntry>(ContextValue(kServiceEntrySlot));
     context.handles = static_cast<HandleTable*>(ContextValue(kHandleTableSlot));
-    context.registry = static_cast<PointerRegistry*>(ContextValue(kPointerRegistrySlot));
     return context;
 }
 
-void SetThreadContext(const ThreadContext& context) {
-    SetContextValue(kServiceEntrySlot, reinterpret_cast<void*>(context.entry));
-    SetContextValue(kHandleTableSlot, context.handles);
-    SetContextValue(kPointerRegistrySlot, context.registry);
+PointerRegistry* CurrentPointerRegistry() {
+    return static_cast<PointerRegistry*>(ContextValue(kPointerRegistrySlot));
+}
+
+void SetThreadContext(ServiceEntry entry, HandleTable* handles, PointerRegistry* registry) {
+    SetContextValue(kServiceEntrySlot, reinterpret_cast<void*>(entry));
+    SetContextValue(kHandleTableSlot, handles);
+    SetContextValue(kPointerRegistrySlot, registry);
     threadContextReplacements++;
 }
 

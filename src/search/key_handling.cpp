@@ -127,9 +127,14 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
     } else {
         key[s.keyPos] = '\0';
         int32_t typedLength = KeyTextLength(key, s.keyPos);
-        std::memcpy(s.keyBackup, key, static_cast<size_t>(typedLength) + 1);
+        int32_t length = typedLength;
+        // The key as typed is kept aside only while the calc key is padded: only then is
+        // it read back.
         bool calc = s.keyType == kKeyCalc;
-        int32_t length = calc ? RightJustifyKey(key, typedLength) : typedLength;
+        if (calc) {
+            std::memcpy(s.keyBackup, key, static_cast<size_t>(typedLength) + 1);
+            length = RightJustifyKey(key, typedLength);
+        }
         std::memcpy(s.lastSearch, key, static_cast<size_t>(length) + 1);
         HostValue keyValue{};
         keyValue.type = 'C';
