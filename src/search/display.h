@@ -8,10 +8,9 @@
 // host's error number when a coordinate cannot be evaluated.
 void OpenDisplay();
 
-// Writes the visible part of the key text, `length` characters up to its terminator
-// (the typed part, at most displayWidth characters of its end); nothing while no
-// display is open.
-void ShowKey(const char* key, int32_t length);
+// Writes the visible part of the key text (the typed part, at most displayWidth
+// characters of its end); nothing while no display is open.
+void ShowKey(const char* key);
 
 // Clears the key area; nothing while no display is open.
 void ClearKeyArea();

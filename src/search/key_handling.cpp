@@ -126,12 +126,12 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
         s.keyPos = s.prefixLen;  // the prefix stays; nothing to write or seek
     } else {
         key[s.keyPos] = '\0';
-        int32_t typedLength = KeyTextLength(key, s.keyPos);
-        int32_t length = typedLength;
-        // The key as typed is kept aside only while the calc key is padded: only then is
-        // it read back.
+        // The text ends at keyPos, or earlier at a typed key whose low byte is 0.
+        int32_t length = s.keyPos;
         bool calc = s.keyType == kKeyCalc;
         if (calc) {
+            // The key as typed is kept aside while the padded key is sought.
+            int32_t typedLength = KeyTextLength(key, s.keyPos);
             std::memcpy(s.keyBackup, key, static_cast<size_t>(typedLength) + 1);
             length = RightJustifyKey(key, typedLength);
         }
@@ -143,10 +143,11 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
         int32_t sought = calc ? (s.keyLength > 0 ? s.keyLength : 0) : s.keyPos;
         keyValue.length = static_cast<uint32_t>(sought);
         keyValue.handle = s.keyBuffer;
-        ShowKey(key, length);
+        ShowKey(key);
         SeekKey(&keyValue);
-        // Typing goes on from the unpadded key.
-        if (calc) std::memcpy(key, s.keyBackup, static_cast<size_t>(typedLength) + 1);
+        // Typing goes on from the unpadded key, copied up to its terminator: a nested
+        // keystroke while the host served a request may have replaced it.
+        if (calc) std::strcpy(key, s.keyBackup);
     }
     s.restartTimer = 1;
     ReleaseKept();
