@@ -37,7 +37,7 @@ int IndexOrder::positionOf(int record) const {
     return positions_[static_cast<size_t>(record - 1)];
 }
 
-IndexOrder::Seek IndexOrder::seek(std::string_view sought, bool near, bool exact) const {
+IndexOrder::Seek IndexOrder::seek(std::string_view sought, bool nearOn, bool exact) const {
     // The first position whose key is not below the sought text: every key that starts
     // with it sorts from there on, the first of equal keys first (the sort is stable).
     auto first = lowerBound(sought);
@@ -48,7 +48,7 @@ IndexOrder::Seek IndexOrder::seek(std::string_view sought, bool near, bool exact
         if (key.size() >= sought.size() && key.compare(0, sought.size(), sought) == 0) return {true, *first};
     }
     // Not found: NEAR stops at the next higher key, the first one above the text.
-    if (near && first != order_.end()) return {false, *first};
+    if (nearOn && first != order_.end()) return {false, *first};
     return {false, size() + 1};
 }
 

@@ -25,12 +25,12 @@ public:
 
     // The host's seek with SET EXACT OFF: the first key in order that starts with
     // `sought`; with `exact` the key must equal it (trailing blanks aside). Not found:
-    // the next higher key when `near`, else end of file (record size() + 1).
+    // the next higher key when `nearOn`, else end of file (record size() + 1).
     struct Seek {
         bool found;
         int record;
     };
-    Seek seek(std::string_view sought, bool near, bool exact) const;
+    Seek seek(std::string_view sought, bool nearOn, bool exact) const;
 
 private:
     std::vector<int32_t>::const_iterator lowerBound(std::string_view text) const;

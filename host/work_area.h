@@ -17,7 +17,7 @@ public:
     virtual void go(int record) = 0;     // record count + 1 is end of file
     virtual int reccount() const = 0;
     // Seeks `key` in the current index and moves the pointer; gives whether it was found.
-    virtual bool seek(const std::string& key, bool near, bool exact) = 0;
+    virtual bool seek(const std::string& key, bool nearOn, bool exact) = 0;
 };
 
 // Records 1..n whose index keys are the given texts, the pointer on record 1.
@@ -30,8 +30,8 @@ public:
     int recno() const override { return recno_; }
     void go(int record) override { recno_ = record; }
     int reccount() const override { return order_.size(); }
-    bool seek(const std::string& key, bool near, bool exact) override {
-        IndexOrder::Seek result = order_.seek(key, near, exact);
+    bool seek(const std::string& key, bool nearOn, bool exact) override {
+        IndexOrder::Seek result = order_.seek(key, nearOn, exact);
         recno_ = result.record;
         return result.found;
     }
