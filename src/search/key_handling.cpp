@@ -12,6 +12,7 @@
 #include "search/search_state.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -49,6 +50,15 @@ constexpr KeyRow kKeyTable[] = {
     {8542, 8542, kCtrlF1Key},   // Ctrl+F1
     {8548, 8551, kPassOn},      // Ctrl+F7 to Ctrl+F10
 };
+
+constexpr bool Ascending(const KeyRow (&rows)[std::size(kKeyTable)]) {
+    for (size_t i = 0; i < std::size(kKeyTable); i++) {
+        if (rows[i].first > rows[i].last) return false;
+        if (i > 0 && rows[i].first <= rows[i - 1].last) return false;
+    }
+    return true;
+}
+static_assert(Ascending(kKeyTable), "the key table's rows ascend and do not overlap");
 
 // The rows are in ascending order: the scan ends at the first row beyond the sum.
 KeyAction ActionOf(uint32_t sum) {
