@@ -6,11 +6,12 @@
 # program's table reader (table_fuzzer) and program parser (program_fuzzer) for a quarter
 # of that each, the latter seeded with the golden host programs and the examples. Then
 # the sanitizer build (preset fuzz32: ASan and UBSan) replays every input the search kept
-# and every finding. Kept inputs are in build/fuzz32/corpus-NAME; a finding of either
-# build is written to build/fuzz32/findings and makes the script fail. Prints each
-# target's executions per second per worker and in total, and the replay's rate.
+# and every finding, and the kept inputs are merged down to those that add coverage, for
+# the next run. They are in build/fuzz32/corpus-NAME; a finding of either build is
+# written to build/fuzz32/findings and makes the script fail. Prints each target's
+# executions per second per worker and in total, and the replay's rate.
 #   bash scripts/fuzz.sh 1800 8          # half an hour for the session target, 8 workers
-#   bash scripts/fuzz.sh -w 4 600        # the same with -w
+#   bash scripts/fuzz.sh -w 4 600        # ten minutes, 4 workers
 #   bash scripts/fuzz.sh 60 -seed=7      # further arguments go to libFuzzer
 # WORKERS defaults to 1, as CI runs it; more than the machine's cores gain nothing.
 set -euo pipefail
@@ -103,6 +104,15 @@ replay() {
     grep -hE 'ERROR|SUMMARY|invariant broken|Test unit written' "$log" "$out/$name.findings.log" 2>/dev/null \
       | head -20 >&2 || true
     failed=1
+    return
+  fi
+  # The workers write every input that added coverage, reduced ones beside the first:
+  # the throughput build keeps the least set with the same coverage.
+  rm -rf "$corpus.merged"
+  mkdir -p "$corpus.merged"
+  if "$fast/$name" -merge=1 -max_len="$max_len" -timeout=10 "$corpus.merged" "$corpus" >"$out/$name.merge.log" 2>&1; then
+    rm -rf "$corpus"
+    mv "$corpus.merged" "$corpus"
   fi
 }
 
