@@ -267,10 +267,18 @@ void ActionDriver::step() {
     trimLog();
     expireRepeatingFaults();
     counts.actions++;
+    uint64_t deliveredBefore = counts.delivered;
+    size_t nestedBefore = nestedFired_;
+    chooseAction();
+    // Only a keystroke seeks, and so changes the key VELASEARCH reports: it is checked
+    // after an action that delivered an event or made a nested call.
+    if (counts.delivered != deliveredBefore || nestedFired_ != nestedBefore) checkSearchText();
+}
+
+void ActionDriver::chooseAction() {
     // Without a search the session starts one now and then, as a program would.
     if (!host_.handlerActive() && choices_.below(4) == 0) {
         runCall(sensibleInit());
-        checkSearchText();
         return;
     }
     uint32_t roll = choices_.below(100);
@@ -291,7 +299,6 @@ void ActionDriver::step() {
     else if (roll < 89) armNestedCall();
     else if (roll < 93) fillOrFreeTable();
     else rawOperation();
-    checkSearchText();
 }
 
 void ActionDriver::callFunction() { runCall(chooseCall()); }
@@ -670,6 +677,7 @@ void ActionDriver::finish() {
         faultSwitch_(kFaultTable, 0, 0);
     }
     memoryArmed_ = tableArmed_ = {};
+    checkSearchText();
 
     counts.seeks += static_cast<uint64_t>(host_.count(kHostSeek));
     host_.log.clear();

@@ -4,7 +4,8 @@
 // services and in the library's own requests, nested calls while a service is served,
 // and the handle table filled up. After each action it checks what a host can see: every
 // DispatchAPI call gave 0, a raise was the last thing its routine did, VELASEARCH() is at
-// most 250 characters, and after VELACANC nothing of the library's is left.
+// most 250 characters (after each action that could change it, and at the end), and
+// after VELACANC nothing of the library's is left.
 //
 // The fuzzer feeds it from its input, the soak test from a seeded generator.
 #pragma once
@@ -87,6 +88,7 @@ private:
     uint32_t modifiers();
 
     // Actions.
+    void chooseAction();
     void callFunction();
     void keyEvent();
     void typeBurst();

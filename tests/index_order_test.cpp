@@ -27,7 +27,7 @@ const std::vector<std::string> kKeys = {
 struct SeekCase {
     const char* name;
     std::string sought;
-    bool near, exact;
+    bool nearOn, exact;
     bool found;
     int record;  // 9 is end of file
 };
@@ -37,7 +37,7 @@ class IndexOrderSeek : public ::testing::TestWithParam<SeekCase> {};
 TEST_P(IndexOrderSeek, MovesToTheRecord) {
     const SeekCase& c = GetParam();
     IndexOrder order(kKeys);
-    IndexOrder::Seek result = order.seek(c.sought, c.near, c.exact);
+    IndexOrder::Seek result = order.seek(c.sought, c.nearOn, c.exact);
     EXPECT_EQ(result.found, c.found);
     EXPECT_EQ(result.record, c.record);
 }

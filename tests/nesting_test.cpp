@@ -162,6 +162,39 @@ TEST_F(NestingTest, VelaPersFinishesWhateverANestedCallDoes) {
     ExpectNothingLeft();
 }
 
+// The service entry a nested op 0 hands over: it counts the requests and passes them on
+// to the host's own.
+int requestsThroughSecondEntry = 0;
+int32_t VELA_FASTCALL SecondEntry(ServiceRequest* request) {
+    requestsThroughSecondEntry++;
+    return vhost::Host::serviceEntry()(request);
+}
+
+// Op 0 again while the host serves a request of a keystroke: the keystroke's later
+// requests go to the service entry it handed over, and so do the next keystroke's.
+TEST_F(NestingTest, OpZeroWhileARequestIsServedReplacesTheServiceEntry) {
+    ASSERT_TRUE(Start({Arg::Text("A"), Arg::Text(""), Arg::Text("Find:")}));
+    requestsThroughSecondEntry = 0;
+    During(kHostSetCursor, [this] {
+        EntryRequest again{};
+        again.op = kOpInit;
+        again.routine = reinterpret_cast<uint32_t>(reinterpret_cast<void*>(&SecondEntry));
+        again.argA = reinterpret_cast<uint32_t>(host->handles());
+        again.argB = reinterpret_cast<uint32_t>(host->registry());
+        host->dispatch(again);
+    });
+    host->key('S');
+    ASSERT_NE(nestedEnd, 0u) << "the cursor was never set";
+    EXPECT_EQ(RequestsAfterNested(), (std::vector<uint32_t>{kHostWriteText, kHostRecordPosition, kHostSeek}));
+    EXPECT_EQ(requestsThroughSecondEntry, 3);
+    host->key('M');
+    EXPECT_EQ(requestsThroughSecondEntry, 7);
+    EXPECT_EQ(LastSought(), "SM");
+    host->onService = nullptr;
+    host->init();  // the host's own entry again
+    ExpectNothingLeft();
+}
+
 }  // namespace
 
 namespace {

@@ -2,25 +2,12 @@
 #include "bridge/entry.h"
 
 #include "bridge/handles.h"
-#include "bridge/thread_context.h"
 #include "platform/fault_hook.h"
-
-#include <csetjmp>
-
-namespace {
-
-// One running DispatchAPI, in its own frame.
-struct Activation {
-    std::jmp_buf resume;      // where an unwind resumes it
-    Activation* interrupted;  // the activation running when the host called in again
-    bool claims;              // works on the search of one generation
-    uint32_t generation;      // that generation
-    MemHandle locked;         // kept locked across requests; 0 none
-    MemHandle copy;           // a text copy kept across requests; 0 none
-};
 
 Activation* innermost = nullptr;
 uint32_t searchGeneration = 0;
+
+namespace {
 
 void GiveTable(EntryRequest* request) {
     request->argA = reinterpret_cast<uint32_t>(&functionTable);
@@ -33,6 +20,7 @@ void PerformOperation(EntryRequest* request) {
         SetThreadContext(reinterpret_cast<ServiceEntry>(request->routine),
                          reinterpret_cast<HandleTable*>(request->argA),
                          reinterpret_cast<PointerRegistry*>(request->argB));
+        RefreshContext();
         GiveTable(request);
         break;
     case kOpCallFunction:
@@ -78,10 +66,17 @@ void PerformOperation(EntryRequest* request) {
 }  // namespace
 
 // The record is linked in before the resumption point is set and unlinked on both ways
-// out; after an unwind only `interrupted`, never changed since, is read.
+// out; after an unwind only `interrupted`, never changed since, is read. The jump
+// buffer is left as it is until setjmp fills it.
 extern "C" int32_t VELA_FASTCALL DispatchAPI(EntryRequest* request) {
-    Activation self{};
+    Activation self;
     self.interrupted = innermost;
+    self.contextRead = threadContextReplacements;
+    self.context = ReadThreadContext();
+    self.claims = false;
+    self.generation = 0;
+    self.locked = 0;
+    self.copy = 0;
     innermost = &self;
     if (setjmp(self.resume) == 0) {
         if (request->op <= kOpLast) PerformOperation(request);
@@ -111,22 +106,20 @@ uint32_t MoveGenerationOn() {
     return searchGeneration;
 }
 
-uint32_t CurrentGeneration() { return searchGeneration; }
-
-bool ClaimOutdated() { return innermost->claims && innermost->generation != searchGeneration; }
-
-void KeepLocked(MemHandle block) {
-    LockHandle(block);
+void* KeepLocked(MemHandle block) {
+    void* data = LockHandle(block);
     innermost->locked = block;
+    return data;
 }
 
 void KeepCopy(MemHandle copy) { innermost->copy = copy; }
 
 void ReleaseKept() {
-    UnlockHandle(innermost->locked);
-    FreeHandle(innermost->copy);
-    innermost->locked = 0;
-    innermost->copy = 0;
+    Activation& self = *innermost;
+    if (self.locked != 0) UnlockHandle(self.locked);
+    if (self.copy != 0) FreeHandle(self.copy);
+    self.locked = 0;
+    self.copy = 0;
 }
 
 void ForgetLocked(MemHandle block) {

@@ -8,8 +8,30 @@
 #pragma once
 
 #include "bridge/records.h"
+#include "bridge/thread_context.h"
+
+#include <csetjmp>
 
 extern "C" VELA_EXPORT int32_t VELA_FASTCALL DispatchAPI(EntryRequest* request);
+
+// One running DispatchAPI, in its own frame.
+struct Activation {
+    std::jmp_buf resume;        // where an unwind resumes it
+    Activation* interrupted;    // the activation running when the host called in again
+    ThreadContext context;      // the calling thread's, read when the activation starts
+    uint32_t contextRead;       // threadContextReplacements when it was read
+    bool claims;                // works on the search of one generation
+    uint32_t generation;        // that generation
+    MemHandle locked;           // kept locked across requests; 0 none
+    MemHandle copy;             // a text copy kept across requests; 0 none
+};
+
+// The innermost running activation; every routine of the library runs inside one.
+extern Activation* innermost;
+extern uint32_t searchGeneration;
+
+// The thread context the running activation works with.
+inline const ThreadContext& Context() { return innermost->context; }
 
 // The rows the host calls by name; defined beside the functions they list.
 extern FunctionTable functionTable;
@@ -27,14 +49,24 @@ void ClaimNextGeneration();    // a search starts: the generation moves on, and 
 void ClaimGeneration();        // works on the search as it is
 uint32_t MoveGenerationOn();   // a search ends; gives the new generation. An activation's
                                // own close leaves it working on the new one.
-uint32_t CurrentGeneration();
-bool ClaimOutdated();          // the running activation's generation has moved on
+inline uint32_t CurrentGeneration() { return searchGeneration; }
+// The running activation's generation has moved on.
+inline bool ClaimOutdated() { return innermost->claims && innermost->generation != searchGeneration; }
+
+// The call gate, after each request: a nested op 0 during the request may have replaced
+// the thread context, which the activation then reads again.
+inline void RefreshContext() {
+    Activation& self = *innermost;
+    if (self.contextRead == threadContextReplacements) return;
+    self.context = ReadThreadContext();
+    self.contextRead = threadContextReplacements;
+}
 
 // What a routine keeps across host requests that the call gate cannot know: one block
 // kept locked and one text copy of the library's. The raise releases both before the
 // error reaches the host, so does every other early end, and the routine itself
 // releases them with ReleaseKept when it is done.
-void KeepLocked(MemHandle block);  // locks the block
+void* KeepLocked(MemHandle block);  // locks the block; gives its data address as HandlePtr
 void KeepCopy(MemHandle copy);
 void ReleaseKept();                // unlocks the block, frees the copy, keeps nothing
 // The search's close frees `block`: no activation of the chain unlocks it any more (its

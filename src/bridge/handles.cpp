@@ -2,6 +2,7 @@
 // every slot below `hint` is occupied and the search finds the lowest free slot.
 #include "bridge/handles.h"
 
+#include "bridge/entry.h"
 #include "bridge/thread_context.h"
 #include "platform/fault_hook.h"
 #include "platform/platform.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The block reference of a valid handle, else 0.
 platform::MemRef BlockOf(MemHandle handle) {
-    HandleTable* table = CurrentHandleTable();
+    HandleTable* table = Context().handles;
     if (table == nullptr || handle == 0 || handle >= table->capacity) return 0;
     return table->slots[handle];
 }
@@ -20,7 +21,7 @@ platform::MemRef BlockOf(MemHandle handle) {
 }  // namespace
 
 MemHandle AllocHandle(uint32_t size, uint16_t tag) {
-    HandleTable* table = CurrentHandleTable();
+    HandleTable* table = Context().handles;
     if (table == nullptr || table->hint >= table->capacity) return 0;
     if (platform::FaultHookTableFull()) return 0;  // the test module only: as a full table
     while (table->hint < table->capacity && table->slots[table->hint] != 0) table->hint++;
@@ -38,7 +39,7 @@ MemHandle AllocHandle(uint32_t size, uint16_t tag) {
 void FreeHandle(MemHandle handle) {
     platform::MemRef block = BlockOf(handle);
     if (block == 0) return;
-    HandleTable* table = CurrentHandleTable();
+    HandleTable* table = Context().handles;
     platform::MemFree(block);
     table->slots[handle] = 0;
     if (handle < table->hint) table->hint = static_cast<uint16_t>(handle);
@@ -52,9 +53,11 @@ void* HandlePtr(MemHandle handle) {
     return data == nullptr ? nullptr : data + kBlockHeaderBytes;
 }
 
-void LockHandle(MemHandle handle) {
+void* LockHandle(MemHandle handle) {
     platform::MemRef block = BlockOf(handle);
-    if (block != 0) platform::MemLock(block);
+    if (block == 0) return nullptr;
+    auto* data = static_cast<unsigned char*>(platform::MemLock(block));
+    return data == nullptr ? nullptr : data + kBlockHeaderBytes;
 }
 
 void UnlockHandle(MemHandle handle) {

@@ -1,7 +1,7 @@
 // The shared handle tables: movable blocks named by MemHandles in the calling thread's
-// HandleTable, and the PointerRegistry of the host. Every operation reads the table of
-// the calling thread afresh; on a thread without tables (no op 0) it gives 0 and changes
-// nothing.
+// HandleTable, and the PointerRegistry of the host. Every operation uses the tables of
+// the calling thread (bridge/thread_context.h); on a thread without tables (no op 0) it
+// gives 0 and changes nothing.
 #pragma once
 
 #include "bridge/records.h"
@@ -9,7 +9,7 @@
 MemHandle AllocHandle(uint32_t size, uint16_t tag);
 void FreeHandle(MemHandle handle);
 void* HandlePtr(MemHandle handle);             // data address; null when not valid
-void LockHandle(MemHandle handle);
+void* LockHandle(MemHandle handle);            // data address, as HandlePtr gives it
 void UnlockHandle(MemHandle handle);
 int32_t ResizeHandle(MemHandle handle, uint32_t size);  // 1 done, 0 not valid or failed
 

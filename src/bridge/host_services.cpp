@@ -5,7 +5,8 @@
 #include "bridge/entry.h"
 #include "bridge/handles.h"
 #include "bridge/texts.h"
-#include "bridge/thread_context.h"
+
+#include <cstring>
 
 namespace {
 
@@ -25,10 +26,18 @@ void SendDirectly(ServiceEntry entry, HostService service, uint32_t a, uint32_t 
     entry(&request);
 }
 
+// The words of a request that tell what it handed the library; the host may change
+// the request itself.
+struct SentRequest {
+    uint32_t service;
+    uint32_t argA;
+    uint32_t argB;
+};
+
 // What a request handed the library, given back by an activation that a nested call
 // superseded while the host served it: a loaded or evaluated text copy, an opened
 // window, a registered handler. A failed load or evaluation handed nothing.
-void GiveBack(ServiceEntry entry, const ServiceRequest& sent, uint32_t result) {
+void GiveBack(ServiceEntry entry, const SentRequest& sent, uint32_t result) {
     switch (sent.service) {
     case kHostLoadVariable:
         if (result == 0) ReleaseLoadedText(At<const HostValue>(sent.argB));
@@ -44,17 +53,19 @@ void GiveBack(ServiceEntry entry, const ServiceRequest& sent, uint32_t result) {
 
 // Runs one request through the host's service entry, and is the one place that decides
 // whether the calling activation goes on. A thread without op 0 has no entry: the call
-// unwinds at once. A nested VELAINIT or VELACANC while the host served the request
+// unwinds at once. A nested op 0 while the host served the request may have replaced
+// the thread context: the activation reads it again. A nested VELAINIT or VELACANC
 // ended the search the activation works on, or started another: the later call wins,
 // and the activation gives back what the request handed it and ends quietly, whether
 // or not the request failed. An error service ends the activation. Kept out of line: one
 // gate, not a copy in every wrapper.
 [[gnu::noinline]] uint32_t RunGate(ServiceRequest* request) {
-    ServiceEntry entry = CurrentServiceEntry();
+    ServiceEntry entry = Context().entry;
     if (entry == nullptr) UnwindToEntry();
     request->status = 0;
-    const ServiceRequest sent = *request;
+    const SentRequest sent = {request->service, request->argA, request->argB};
     entry(request);
+    RefreshContext();
     bool raised = request->service == kHostRaiseError || request->service == kHostRaiseUserError;
     bool superseded = ClaimOutdated();
     if (superseded && !raised) GiveBack(entry, sent, request->argA);
@@ -204,7 +215,7 @@ void ReturnText(const char* text) {
     uint32_t length = TextLength(text);
     MemHandle handle = AllocHandle(length + 1, kLibraryTag);
     if (handle == 0) return;  // no result, and nothing reported
-    TextCopy(static_cast<char*>(HandlePtr(handle)), text);
+    std::memcpy(HandlePtr(handle), text, length + 1);
     HostValue value{};
     value.type = 'H';
     value.width = 0;

@@ -3,6 +3,8 @@
 
 #include "platform/platform.h"
 
+uint32_t threadContextReplacements = 0;
+
 namespace {
 
 enum ContextSlot { kServiceEntrySlot, kHandleTableSlot, kPointerRegistrySlot, kContextSlots };
@@ -21,22 +23,22 @@ void SetContextValue(ContextSlot which, void* value) {
 
 }  // namespace
 
-ServiceEntry CurrentServiceEntry() {
-    return reinterpret_cast<ServiceEntry>(ContextValue(kServiceEntrySlot));
-}
-
-HandleTable* CurrentHandleTable() {
-    return static_cast<HandleTable*>(ContextValue(kHandleTableSlot));
+ThreadContext ReadThreadContext() {
+    ThreadContext context;
+    context.entry = reinterpret_cast<ServiceEntry>(ContextValue(kServiceEntrySlot));
+    context.handles = static_cast<HandleTable*>(ContextValue(kHandleTableSlot));
+    return context;
 }
 
 PointerRegistry* CurrentPointerRegistry() {
     return static_cast<PointerRegistry*>(ContextValue(kPointerRegistrySlot));
 }
 
-void SetThreadContext(ServiceEntry entry, HandleTable* table, PointerRegistry* registry) {
+void SetThreadContext(ServiceEntry entry, HandleTable* handles, PointerRegistry* registry) {
     SetContextValue(kServiceEntrySlot, reinterpret_cast<void*>(entry));
-    SetContextValue(kHandleTableSlot, table);
+    SetContextValue(kHandleTableSlot, handles);
     SetContextValue(kPointerRegistrySlot, registry);
+    threadContextReplacements++;
 }
 
 bool ProcessAttach() {

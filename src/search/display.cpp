@@ -9,6 +9,7 @@
 #include "search/search_state.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -109,15 +110,16 @@ void ShowKey(const char* key) {
     if (s.displayOpen == 0) return;
     HostSetCursor(s.displayWindow, s.textCol, s.textRow);
     // The typed part without the prefix; once it is longer than the display, its last
-    // displayWidth characters. Never beyond the end of the text given.
-    int32_t length = static_cast<int32_t>(TextLength(key));
-    int32_t start = s.prefixLen;
+    // displayWidth characters. Never beyond the end of the text given, which a typed
+    // zero byte may end early: the text is read after the request, as it then stands.
     if (s.displayWidth <= 0) {
-        start = length;
-    } else if (s.keyPos - s.prefixLen > s.displayWidth) {
-        start = s.keyPos - s.displayWidth;
+        HostWriteText(s.displayWindow, key + TextLength(key));
+        return;
     }
-    if (start > length) start = length;
+    int32_t start = s.prefixLen;
+    if (s.keyPos - s.prefixLen > s.displayWidth) start = s.keyPos - s.displayWidth;
+    const void* end = std::memchr(key, '\0', static_cast<size_t>(start > 0 ? start : 0));
+    if (end != nullptr) start = static_cast<int32_t>(static_cast<const char*>(end) - key);
     HostWriteText(s.displayWindow, key + start);
 }
 

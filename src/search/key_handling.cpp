@@ -12,6 +12,7 @@
 #include "search/search_state.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -24,8 +25,8 @@ constexpr uint32_t kCtrlF1 = 0x215E; // also the result when Ctrl+F1 is swallowe
 
 enum KeyAction { kType, kPassOn, kEndSearch, kSwallow, kCtrlF1Key };
 
-// Sums of key code and modifiers that are not typing. Codes from 256 up are 256 plus a
-// PC scan code; 0x1000, 0x2000 and 0x4000 are Shift, Ctrl and Alt.
+// Sums of key code and modifiers that are not typing, in ascending order. Codes from 256
+// up are 256 plus a PC scan code; 0x1000, 0x2000 and 0x4000 are Shift, Ctrl and Alt.
 struct KeyRow {
     uint32_t first;
     uint32_t last;
@@ -50,9 +51,20 @@ constexpr KeyRow kKeyTable[] = {
     {8548, 8551, kPassOn},      // Ctrl+F7 to Ctrl+F10
 };
 
+constexpr bool Ascending(const KeyRow (&rows)[std::size(kKeyTable)]) {
+    for (size_t i = 0; i < std::size(kKeyTable); i++) {
+        if (rows[i].first > rows[i].last) return false;
+        if (i > 0 && rows[i].first <= rows[i - 1].last) return false;
+    }
+    return true;
+}
+static_assert(Ascending(kKeyTable), "the key table's rows ascend and do not overlap");
+
+// The rows are in ascending order: the scan ends at the first row beyond the sum.
 KeyAction ActionOf(uint32_t sum) {
     for (const KeyRow& row : kKeyTable) {
-        if (sum >= row.first && sum <= row.last) return row.action;
+        if (sum < row.first) break;
+        if (sum <= row.last) return row.action;
     }
     return kType;
 }
@@ -96,6 +108,13 @@ void SeekKey(const HostValue* keyValue) {
     }
 }
 
+// The length of the key text up to its terminator. A typed key whose low byte is 0 is
+// stored like any other, so the terminator is the first zero byte, at keyPos at most.
+int32_t KeyTextLength(const char* key, int32_t keyPos) {
+    const void* zero = std::memchr(key, '\0', static_cast<size_t>(keyPos));
+    return zero == nullptr ? keyPos : static_cast<int32_t>(static_cast<const char*>(zero) - key);
+}
+
 // Backspace or a typed character, then the seek of the key as it stands. The key
 // buffer stays locked through the keystroke's requests.
 int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
@@ -103,8 +122,7 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
     if (!InFilteredWindow()) return 0;
     // Only a running search has a key buffer; an event after the close changes nothing.
     if (s.keyBufferHeld == 0) return 0;
-    KeepLocked(s.keyBuffer);
-    char* key = static_cast<char*>(HandlePtr(s.keyBuffer));
+    char* key = static_cast<char*>(KeepLocked(s.keyBuffer));
     int32_t limit = s.keyLength < kMaxKeyText ? s.keyLength : kMaxKeyText;
     if (sum == kBackspace) {
         s.keyPos--;
@@ -118,20 +136,28 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
         s.keyPos = s.prefixLen;  // the prefix stays; nothing to write or seek
     } else {
         key[s.keyPos] = '\0';
-        TextCopy(s.keyBackup, key);
+        // The text ends at keyPos, or earlier at a typed key whose low byte is 0.
+        int32_t length = s.keyPos;
         bool calc = s.keyType == kKeyCalc;
-        if (calc) RightJustifyKey(key);
-        TextCopy(s.lastSearch, key);
+        if (calc) {
+            // The key as typed is kept aside while the padded key is sought.
+            int32_t typedLength = KeyTextLength(key, s.keyPos);
+            std::memcpy(s.keyBackup, key, static_cast<size_t>(typedLength) + 1);
+            length = RightJustifyKey(key, typedLength);
+        }
+        std::memcpy(s.lastSearch, key, static_cast<size_t>(length) + 1);
         HostValue keyValue{};
         keyValue.type = 'C';
         keyValue.width = 1;
         // A calc key is sought at the key length, which is never taken as negative.
-        int32_t length = calc ? (s.keyLength > 0 ? s.keyLength : 0) : s.keyPos;
-        keyValue.length = static_cast<uint32_t>(length);
+        int32_t sought = calc ? (s.keyLength > 0 ? s.keyLength : 0) : s.keyPos;
+        keyValue.length = static_cast<uint32_t>(sought);
         keyValue.handle = s.keyBuffer;
         ShowKey(key);
         SeekKey(&keyValue);
-        if (calc) TextCopy(key, s.keyBackup);  // typing goes on from the unpadded key
+        // Typing goes on from the unpadded key, copied up to its terminator: a nested
+        // keystroke while the host served a request may have replaced it.
+        if (calc) std::strcpy(key, s.keyBackup);
     }
     s.restartTimer = 1;
     ReleaseKept();
@@ -209,20 +235,20 @@ int32_t ResetKey(HostEvent* event) {
 
 int32_t TitleMatches() {
     const SearchState& s = searchState;
-    KeepLocked(s.titleText);
+    const char* filter = static_cast<const char*>(KeepLocked(s.titleText));
     char title[kWindowTitleBytes] = {};
     HostWindowTitle(HostCurrentWindow(), title);
     title[kWindowTitleBytes - 1] = '\0';  // whatever the host wrote, the text ends here
-    bool equal = TextEqual(title, static_cast<const char*>(HandlePtr(s.titleText)));
+    bool equal = TextEqual(title, filter);
     ReleaseKept();
     return equal ? 1 : 0;
 }
 
-void RightJustifyKey(char* text) {
-    int32_t length = static_cast<int32_t>(TextLength(text));
+int32_t RightJustifyKey(char* text, int32_t length) {
     int32_t keyLength = searchState.keyLength;
-    if (length >= keyLength) return;
+    if (length >= keyLength) return length;
     int32_t pad = keyLength - length;
     std::memmove(text + pad, text, static_cast<size_t>(length) + 1);
     std::memset(text, ' ', static_cast<size_t>(pad));
+    return keyLength;
 }

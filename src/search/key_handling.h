@@ -22,5 +22,6 @@ int32_t ResetKey(HostEvent* event);
 // 1 when the title of the host's current output window equals the title filter.
 int32_t TitleMatches();
 
-// Pads the text in place with leading spaces to keyLength characters.
-void RightJustifyKey(char* text);
+// Pads the text of `length` characters in place with leading spaces to keyLength
+// characters; gives its length then.
+int32_t RightJustifyKey(char* text, int32_t length);
