@@ -27,32 +27,31 @@ int32_t StandardConversion(int32_t code, int32_t searchColumn) {
     HostRaiseUserError(message);
 }
 
-// Loads element (row, column) through a fresh copy of the array's locator; a failed
-// load ends the search with the host's error number.
-void LoadElement(const HostLocator* array, int32_t row, int32_t column, HostValue* value) {
-    HostLocator element = *array;
-    element.subscript1 = static_cast<int16_t>(row);
-    element.subscript2 = static_cast<int16_t>(column);
+// Loads element (row, column) through the array's locator, its subscripts set to name
+// the element; a failed load ends the search with the host's error number.
+void LoadElement(HostLocator* locator, int32_t row, int32_t column, HostValue* value) {
+    locator->subscript1 = static_cast<int16_t>(row);
+    locator->subscript2 = static_cast<int16_t>(column);
     *value = HostValue{};
-    int32_t status = HostLoadVariable(&element, value);
+    int32_t status = HostLoadVariable(locator, value);
     if (status != 0) CloseAndRaise(static_cast<uint32_t>(status));
 }
 
 // A search element matches when its number, truncated, is the code; an element that
 // is not a number never matches.
-bool ElementMatches(const HostLocator* array, int32_t row, int32_t column, int32_t code) {
+bool ElementMatches(HostLocator* locator, int32_t row, int32_t column, int32_t code) {
     HostValue value;
-    LoadElement(array, row, column, &value);
+    LoadElement(locator, row, column, &value);
     double number = 0;
     return TakeNumber(&value, &number) && TruncateToInt32(number) == code;
 }
 
 // The paired code of a matching row; a result element that is not a number gives the
 // standard conversion instead.
-int32_t ResultElement(const HostLocator* array, int32_t row, int32_t column, int32_t code,
+int32_t ResultElement(HostLocator* locator, int32_t row, int32_t column, int32_t code,
                       int32_t searchColumn) {
     HostValue value;
-    LoadElement(array, row, column, &value);
+    LoadElement(locator, row, column, &value);
     double number = 0;
     if (!TakeNumber(&value, &number)) return StandardConversion(code, searchColumn);
     return TruncateToInt32(number);
