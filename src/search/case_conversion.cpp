@@ -15,11 +15,16 @@ namespace {
 constexpr int32_t kLowerColumn = 1;
 constexpr int32_t kUpperColumn = 2;
 
-// toupper and tolower are defined only for unsigned char values; key codes can be
-// larger (scan codes from 256 up), and those are left as they are.
+// The standard library's conversions of the byte values, as PrepareStandardCase took
+// them when the search started.
+unsigned char standardUpper[UINT8_MAX + 1];
+unsigned char standardLower[UINT8_MAX + 1];
+
+// The conversions are defined only for byte values; key codes can be larger (scan
+// codes from 256 up), and those are left as they are.
 int32_t StandardConversion(int32_t code, int32_t searchColumn) {
     if (code < 0 || code > UINT8_MAX) return code;
-    return searchColumn == kLowerColumn ? std::toupper(code) : std::tolower(code);
+    return searchColumn == kLowerColumn ? standardUpper[code] : standardLower[code];
 }
 
 [[noreturn]] void RaiseShapeError(const char* message) {
@@ -58,6 +63,13 @@ int32_t ResultElement(HostLocator* locator, int32_t row, int32_t column, int32_t
 }
 
 }  // namespace
+
+void PrepareStandardCase() {
+    for (int code = 0; code <= UINT8_MAX; code++) {
+        standardUpper[code] = static_cast<unsigned char>(std::toupper(code));
+        standardLower[code] = static_cast<unsigned char>(std::tolower(code));
+    }
+}
 
 int32_t ToUpperX(int32_t code) { return ConvertCase(code, kLowerColumn, kUpperColumn); }
 
