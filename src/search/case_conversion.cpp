@@ -1,6 +1,6 @@
-// National case conversion. Nothing is remembered between calls: each call looks the
-// array up, checks its shape and reads it afresh, so a program may change _VELAINTER
-// while a search runs.
+// National case conversion. Nothing of the array is remembered between calls: each
+// call looks it up, checks its shape and reads it afresh, so a program may change
+// _VELAINTER while a search runs.
 #include "search/case_conversion.h"
 
 #include "bridge/host_services.h"
