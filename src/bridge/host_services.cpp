@@ -18,7 +18,10 @@ T* At(uint32_t address) {
 }
 
 // A request of the gate's own, past every check: the activation that makes it is ending.
+// Sent through the thread's entry as it stands after the request; a nested op 0 that
+// left none leaves nothing to send through.
 void SendDirectly(ServiceEntry entry, HostService service, uint32_t a, uint32_t b) {
+    if (entry == nullptr) return;
     ServiceRequest request{};
     request.service = service;
     request.argA = a;
@@ -68,7 +71,7 @@ void GiveBack(ServiceEntry entry, const SentRequest& sent, uint32_t result) {
     RefreshContext();
     bool raised = request->service == kHostRaiseError || request->service == kHostRaiseUserError;
     bool superseded = ClaimOutdated();
-    if (superseded && !raised) GiveBack(entry, sent, request->argA);
+    if (superseded && !raised) GiveBack(Context().entry, sent, request->argA);
     if (superseded || raised) UnwindToEntry();
     return request->argA;
 }

@@ -6,6 +6,7 @@
 #include "bridge/entry.h"
 #include "bridge/handles.h"
 #include "bridge/host_services.h"
+#include "search/case_conversion.h"
 #include "search/display.h"
 #include "search/key_handling.h"
 #include "search/loaded_value.h"
@@ -198,6 +199,7 @@ void VelaInit(ParamBlock* params) {
         HostRaiseUserError("usage: =Vela([U/L/A[,prefix][,prefix]]");
     }
     ReadParams(params, count);
+    PrepareStandardCase();
     StartKey();
     int32_t exitKey = ReadNumericVariable("_VEXITKEY");
     s.exitKey = exitKey != 0 ? exitKey : kDefaultExitKey;

@@ -118,8 +118,11 @@ void ShowKey(const char* key) {
     }
     int32_t start = s.prefixLen;
     if (s.keyPos - s.prefixLen > s.displayWidth) start = s.keyPos - s.displayWidth;
-    const void* end = std::memchr(key, '\0', static_cast<size_t>(start > 0 ? start : 0));
-    if (end != nullptr) start = static_cast<int32_t>(static_cast<const char*>(end) - key);
+    // Without a prefix and within the display the text starts at the key's start.
+    if (start > 0) {
+        const void* end = std::memchr(key, '\0', static_cast<size_t>(start));
+        if (end != nullptr) start = static_cast<int32_t>(static_cast<const char*>(end) - key);
+    }
     HostWriteText(s.displayWindow, key + start);
 }
 

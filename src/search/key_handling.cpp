@@ -70,7 +70,7 @@ KeyAction ActionOf(uint32_t sum) {
 }
 
 // Most actions apply only in the windows the title filter names.
-bool InFilteredWindow() { return searchState.titleFilter == 0 || TitleMatches() != 0; }
+inline bool InFilteredWindow() { return searchState.titleFilter == 0 || TitleMatches() != 0; }
 
 // The search ends; the host then handles the key itself.
 int32_t EndSearch() {
