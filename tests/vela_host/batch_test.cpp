@@ -45,15 +45,9 @@ const GoldenCase kCases[] = {
     {"unknown_field", 1},
 };
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tryit_test::BuildDir;
+using tryit_test::ReadFile;
+using tryit_test::SourceDir;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -74,8 +68,8 @@ struct BatchResult {
 class BatchRun {
 protected:
     void makeScratch() {
-        build = Env("VELA_BUILD_DIR");
-        source = Env("VELA_SOURCE_DIR");
+        build = BuildDir();
+        source = SourceDir();
         ASSERT_FALSE(build.empty() || source.empty()) << "VELA_BUILD_DIR and VELA_SOURCE_DIR name the folders";
         std::string pattern = (fs::temp_directory_path() / "vela-golden-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -91,8 +85,8 @@ protected:
         int status = std::system(command.c_str());
         BatchResult r;
         if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-        r.out = Read(out);
-        r.err = Read(err);
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
         return r;
     }
 
@@ -114,9 +108,9 @@ TEST_P(Golden, PrintsWhatTheLibraryDid) {
     BatchResult r = run(program.string());
 
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, Read(expected / (std::string(c.name) + ".out")));
+    EXPECT_EQ(r.out, ReadFile(expected / (std::string(c.name) + ".out")));
     fs::path expectedErr = expected / (std::string(c.name) + ".err");
-    EXPECT_EQ(WithoutFolder(r.err, program.parent_path().string()), fs::exists(expectedErr) ? Read(expectedErr) : "");
+    EXPECT_EQ(WithoutFolder(r.err, program.parent_path().string()), fs::exists(expectedErr) ? ReadFile(expectedErr) : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Golden, ::testing::ValuesIn(kCases),
@@ -128,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, Golden, ::testing::ValuesIn(kCases),
 // NAME.err says).
 std::vector<std::string> ExampleNames() {
     std::vector<std::string> names;
-    fs::path examples = fs::path(Env("VELA_SOURCE_DIR")) / "examples";
+    fs::path examples = fs::path(SourceDir()) / "examples";
     std::error_code failed;
     for (const fs::directory_entry& entry : fs::directory_iterator(examples, failed)) {
         fs::path file = entry.path();
@@ -153,10 +147,10 @@ TEST_P(Example, PrintsItsOutput) {
     EXPECT_EQ(r.status, 0);
     fs::path expectedOut = fs::path(expected).replace_extension(".out");
     if (fs::exists(expectedOut)) {
-        EXPECT_EQ(r.out, Read(expectedOut));
+        EXPECT_EQ(r.out, ReadFile(expectedOut));
     }
     fs::path expectedErr = fs::path(expected).replace_extension(".err");
-    EXPECT_EQ(r.err, fs::exists(expectedErr) ? Read(expectedErr) : "");
+    EXPECT_EQ(r.err, fs::exists(expectedErr) ? ReadFile(expectedErr) : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(ExampleNames()),

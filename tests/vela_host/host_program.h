@@ -3,7 +3,8 @@
 // starts in the prefix the tests themselves run in (the module it loads is the DLL).
 #pragma once
 
-#include <cstdlib>
+#include "test_files.h"
+
 #include <string>
 
 namespace tryit_test {
@@ -18,8 +19,7 @@ constexpr const char* kHostProgram = "/vela-host";
 
 // The program file in the build folder named by VELA_BUILD_DIR.
 inline std::string HostProgram() {
-    const char* build = std::getenv("VELA_BUILD_DIR");
-    return std::string(build != nullptr ? build : "") + kHostProgram;
+    return BuildDir() + kHostProgram;
 }
 
 // The start of a shell command line that runs it; the arguments follow.

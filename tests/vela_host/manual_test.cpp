@@ -8,6 +8,7 @@
 //   memory variable, host setting and expression the library reads, quotes every message
 //   text the library can raise and gives every error number of its own. All of these are
 //   collected from the library's sources, so a new one that the manual misses fails here.
+#include "test_files.h"
 #include "workarea/codepage.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tryit_test::BuildDir;
+using tryit_test::ReadFile;
+using tryit_test::SourceDir;
 
 // ---------------------------------------------------------------------------------------
 // The manual's marked blocks: a line "<!-- example NAME -->" or "<!-- output NAME -->",
@@ -78,9 +73,9 @@ std::map<std::string, MarkedBlock> MarkedBlocks(const std::string& manual, std::
 class Manual : public ::testing::Test {
 protected:
     void SetUp() override {
-        source = Env("VELA_SOURCE_DIR");
+        source = SourceDir();
         ASSERT_FALSE(source.empty()) << "VELA_SOURCE_DIR names the source folder";
-        manual = Read(fs::path(source) / "docs/Vela.md");
+        manual = ReadFile(fs::path(source) / "docs/Vela.md");
         ASSERT_FALSE(manual.empty()) << "docs/Vela.md";
     }
 
@@ -113,7 +108,7 @@ TEST_F(Manual, ShowsEveryExampleFileAsItIs) {
                 continue;
             }
             EXPECT_EQ(block->second.kind, std::string(extension) == ".prg" ? "example" : "output") << name;
-            EXPECT_EQ(block->second.text, cp850.toUtf8(Read(file)))
+            EXPECT_EQ(block->second.text, cp850.toUtf8(ReadFile(file)))
                 << "the block of examples/" << name << " in docs/Vela.md differs from the file";
         }
     }
@@ -243,7 +238,7 @@ std::regex PatternOf(const std::string& line) {
 TEST_F(Manual, QuotesEveryMessageOfTheLibrary) {
     size_t count = 0;
     for (const fs::path& file : LibrarySources(source)) {
-        for (const std::string& message : MessagesOf(Read(file))) {
+        for (const std::string& message : MessagesOf(ReadFile(file))) {
             size_t start = 0;
             for (;;) {   // a message of several lines: each line is quoted
                 size_t end = message.find('\n', start);
@@ -260,7 +255,7 @@ TEST_F(Manual, QuotesEveryMessageOfTheLibrary) {
 }
 
 TEST_F(Manual, HasAnEntryForEveryFunctionOfTheTable) {
-    std::string table = Read(fs::path(source) / "src/functions/function_table.cpp");
+    std::string table = ReadFile(fs::path(source) / "src/functions/function_table.cpp");
     static const std::regex kRow(R"re(\{\s*"([A-Z]+)"\s*,\s*&)re");
     size_t count = 0;
     for (std::sregex_iterator it(table.begin(), table.end(), kRow), end; it != end; ++it, count++) {
@@ -278,7 +273,7 @@ TEST_F(Manual, NamesWhatTheLibraryReadsFromTheHost) {
     static const std::regex kExpression(R"([A-Z]+\(\))");
     std::set<std::string> wanted;
     for (const fs::path& file : LibrarySources(source)) {
-        for (const Literal& literal : LiteralsOf(Read(file))) {
+        for (const Literal& literal : LiteralsOf(ReadFile(file))) {
             std::smatch m;
             if (std::regex_match(literal.text, kVariable)) wanted.insert("`" + literal.text + "`");
             if (std::regex_match(literal.text, m, kSetting)) wanted.insert("SET " + m[1].str());
@@ -293,7 +288,7 @@ TEST_F(Manual, NamesWhatTheLibraryReadsFromTheHost) {
 
 // The library's own error numbers, named once in the boundary header.
 TEST_F(Manual, GivesEveryErrorNumberOfTheLibrary) {
-    std::string records = Read(fs::path(source) / "src/bridge/records.h");
+    std::string records = ReadFile(fs::path(source) / "src/bridge/records.h");
     static const std::regex kError(R"(kError\w+\s*=\s*([0-9]+))");
     size_t count = 0;
     for (std::sregex_iterator it(records.begin(), records.end(), kError), end; it != end; ++it, count++) {

@@ -3,6 +3,8 @@
 // of a file to read and edit.
 #pragma once
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,7 +36,8 @@ protected:
 
     // The build folder: where the sample writer and the module are.
     static std::string BuildDir() {
-        if (const char* fromCtest = std::getenv("VELA_BUILD_DIR")) return fromCtest;
+        std::string fromCtest = tryit_test::BuildDir();
+        if (!fromCtest.empty()) return fromCtest;
         return std::filesystem::canonical("/proc/self/exe").parent_path().string();
     }
 

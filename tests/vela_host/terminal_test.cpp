@@ -2,6 +2,7 @@
 // table, the test types as a person would and reads the screen back.
 #include "host_program.h"
 #include "terminal_tmux.h"
+#include "test_files.h"
 #include "workarea/table.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,10 @@
 
 namespace {
 
+using tryit_test::BuildDir;
 using tryit_test::Quoted;
 using tryit_test::Screen;
 using tryit_test::TmuxPane;
-
-std::string BuildDir() {
-    const char* dir = std::getenv("VELA_BUILD_DIR");
-    return dir != nullptr ? dir : "";
-}
 
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -43,6 +40,29 @@ protected:
         first = table->fieldIndex("FIRST");
         ASSERT_GE(last, 0);
         ASSERT_GE(first, 0);
+    }
+    void TearDown() override {
+        if (!programDir.empty()) std::filesystem::remove_all(programDir);
+    }
+
+    // A host program NAME written with `text` into a folder of this test's own; gives
+    // its path.
+    std::string ProgramFile(const std::string& name, const std::string& text) {
+        if (programDir.empty()) {
+            programDir = (std::filesystem::temp_directory_path() / ("vela-terminal-" + std::to_string(::getpid())))
+                             .string();
+            std::filesystem::create_directories(programDir);
+        }
+        std::string path = programDir + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // The program has ended, with status 0.
+    static void ExpectCleanExit(const TmuxPane& pane) {
+        int status = -1;
+        ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
+        EXPECT_EQ(status, 0);
     }
 
     // The record a seek of `key` (UTF-8, as the key shows) stops on in UPPER(LAST)
@@ -86,7 +106,7 @@ protected:
                s.contains("Record " + std::to_string(record) + "/" + std::to_string(table->recordCount()));
     }
 
-    std::string program, sampleDir;
+    std::string program, sampleDir, programDir;
     std::unique_ptr<tryit::Table> table;
     int last = -1, first = -1;
 };
@@ -122,24 +142,19 @@ TEST_F(TerminalBrowse, HighlightFollowsTypingAndTheOwnWindowShowsTheKey) {
     }
 
     ASSERT_TRUE(pane.press("Escape"));
-    int status = -1;
-    ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
-    EXPECT_EQ(status, 0);
+    ExpectCleanExit(pane);
 }
 
 // The inline display: the library writes the key at the cursor of the window that was
 // current when the search started, here the screen behind the browse, and leaves it there
 // when the search ends. The program sets a long reset interval so that the key stays.
 TEST_F(TerminalBrowse, InlineDisplayWritesTheKeyAtTheCursor) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("vela-terminal-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string programPath = (dir / "inline.prg").string();
-    std::ofstream(programPath) << "USE customers\n"
-                                  "INDEX ON UPPER(LAST) TAG LAST\n"
-                                  "_VDBLCLICK = 60\n"
-                                  "=VELAINIT('U', '', '*')\n"
-                                  "BROWSE\n";
+    std::string programPath = ProgramFile("inline.prg",
+                                          "USE customers\n"
+                                          "INDEX ON UPPER(LAST) TAG LAST\n"
+                                          "_VDBLCLICK = 60\n"
+                                          "=VELAINIT('U', '', '*')\n"
+                                          "BROWSE\n");
     TmuxPane pane(tryit_test::HostCommand() + " " + Quoted(programPath), sampleDir);
     ASSERT_TRUE(pane.started());
     Screen s;
@@ -160,23 +175,17 @@ TEST_F(TerminalBrowse, InlineDisplayWritesTheKeyAtTheCursor) {
         return s.contains("Press any key") && !s.contains("CUSTOMERS") && s.contains("SMI");
     }, s)) << s.dump();
     ASSERT_TRUE(pane.press("x"));
-    int status = -1;
-    ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
-    EXPECT_EQ(status, 0);
-    std::filesystem::remove_all(dir);
+    ExpectCleanExit(pane);
 }
 
 // A message box and a host error: each a centred box over the screen that a key closes,
 // the program going on after it.
 TEST_F(TerminalBrowse, BoxesWaitForAKey) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("vela-terminal-boxes-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string programPath = (dir / "boxes.prg").string();
-    std::ofstream(programPath) << "=VELAABOUT()\n"
-                                  "=VELAPERS('keylen')\n"
-                                  "? 'after the boxes'\n";
-    TmuxPane pane(tryit_test::HostCommand() + " " + Quoted(programPath), dir.string());
+    std::string programPath = ProgramFile("boxes.prg",
+                                          "=VELAABOUT()\n"
+                                          "=VELAPERS('keylen')\n"
+                                          "? 'after the boxes'\n");
+    TmuxPane pane(tryit_test::HostCommand() + " " + Quoted(programPath), programDir);
     ASSERT_TRUE(pane.started());
     Screen s;
     const std::string usage = "usage: =VelaPers('Type', [value])";
@@ -191,10 +200,7 @@ TEST_F(TerminalBrowse, BoxesWaitForAKey) {
         return s.contains("after the boxes") && s.contains("Press any key") && !s.contains(usage);
     }, s)) << s.dump();
     ASSERT_TRUE(pane.press("Escape"));
-    int status = -1;
-    ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
-    EXPECT_EQ(status, 0);
-    std::filesystem::remove_all(dir);
+    ExpectCleanExit(pane);
 }
 
 }  // namespace
