@@ -25,13 +25,6 @@ uint32_t TextLength(const char* text) {
     return length;
 }
 
-void TextCopy(char* to, const char* from) {
-    uint32_t i = 0;
-    do {
-        to[i] = from[i];
-    } while (from[i++] != '\0');
-}
-
 bool TextEqual(const char* a, const char* b) {
     uint32_t i = 0;
     while (a[i] != '\0' && a[i] == b[i]) i++;

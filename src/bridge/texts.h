@@ -9,5 +9,4 @@ void FormatText(char* out, uint32_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 uint32_t TextLength(const char* text);
-void TextCopy(char* to, const char* from);   // terminator included
 bool TextEqual(const char* a, const char* b);
