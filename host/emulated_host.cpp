@@ -416,28 +416,32 @@ Host::Shape Host::shape(const std::string& name) const {
     return {v.dimensions, v.rows, v.columns};
 }
 
+uint32_t Host::elementIndex(const Variable* v, int row, int column, size_t& index) {
+    if (v == nullptr || !v->exists) return kHostErrorNoVariable;
+    if (v->dimensions == 0) return kHostErrorNotArray;
+    int columns = v->dimensions == 1 ? 1 : v->columns;
+    if (v->dimensions == 1 && column == 0) column = 1;
+    if (row < 1 || column < 1 || row > v->rows || column > columns) return kHostErrorSubscript;
+    index = static_cast<size_t>((row - 1) * columns + (column - 1));
+    return 0;
+}
+
 uint32_t Host::element(const std::string& name, int row, int column, Value& out) const {
     auto found = variables_.find(Upper(name));
-    if (found == variables_.end() || !found->second.exists) return kHostErrorNoVariable;
-    const Variable& v = found->second;
-    if (v.dimensions == 0) return kHostErrorNotArray;
-    int columns = v.dimensions == 1 ? 1 : v.columns;
-    if (v.dimensions == 1 && column == 0) column = 1;
-    if (row < 1 || column < 1 || row > v.rows || column > columns) return kHostErrorSubscript;
-    out = v.elements[static_cast<size_t>((row - 1) * columns + (column - 1))];
-    return 0;
+    const Variable* v = found == variables_.end() ? nullptr : &found->second;
+    size_t index = 0;
+    uint32_t error = elementIndex(v, row, column, index);
+    if (error == 0) out = v->elements[index];
+    return error;
 }
 
 uint32_t Host::setElement(const std::string& name, int row, int column, Value value) {
     auto found = variables_.find(Upper(name));
-    if (found == variables_.end() || !found->second.exists) return kHostErrorNoVariable;
-    Variable& v = found->second;
-    if (v.dimensions == 0) return kHostErrorNotArray;
-    int columns = v.dimensions == 1 ? 1 : v.columns;
-    if (v.dimensions == 1 && column == 0) column = 1;
-    if (row < 1 || column < 1 || row > v.rows || column > columns) return kHostErrorSubscript;
-    v.elements[static_cast<size_t>((row - 1) * columns + (column - 1))] = std::move(value);
-    return 0;
+    Variable* v = found == variables_.end() ? nullptr : &found->second;
+    size_t index = 0;
+    uint32_t error = elementIndex(v, row, column, index);
+    if (error == 0) v->elements[index] = std::move(value);
+    return error;
 }
 
 void Host::setExpression(const std::string& expression, Value value) {

@@ -274,6 +274,9 @@ private:
         Value value;
         std::vector<Value> elements;  // row-major
     };
+    // The place of element (row, column) among the elements of `v` (column 0 for a
+    // one-dimensional array), or the host's error number when it is none of them.
+    static uint32_t elementIndex(const Variable* v, int row, int column, size_t& index);
 
     HostOptions options_;
     std::string modulePath_;
