@@ -1,5 +1,6 @@
 // The emulated host: loading, the tables, calls by name, events, and the models.
 #include "emulated_host.h"
+#include "names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,11 +17,6 @@ Host* servingHost = nullptr;
 int32_t VELA_FASTCALL ServiceEntryOf(ServiceRequest* request) {
     if (servingHost != nullptr) servingHost->serve(*request);
     return 0;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 uint32_t Word(const void* address) { return reinterpret_cast<uint32_t>(address); }
@@ -276,7 +272,7 @@ Outcome Host::invoke(void* target, const std::vector<Arg>& args, int16_t count) 
             int32_t index = nameIndex(arg.variable, true);
             std::memcpy(locator.opaque, &index, sizeof index);
             locator.subscriptCount = static_cast<int16_t>(
-                arg.row != 0 ? 2 : variables_[Upper(arg.variable)].dimensions);
+                arg.row != 0 ? 2 : variables_[NameUpper(arg.variable)].dimensions);
             locator.subscript1 = arg.row;
             locator.subscript2 = arg.column;
             std::memcpy(params->slots[i], &locator, sizeof locator);
@@ -354,7 +350,7 @@ void Host::advance(double seconds) {
 // Models the tests set up.
 
 int32_t Host::nameIndex(const std::string& name, bool create) {
-    std::string upper = Upper(name);
+    std::string upper = NameUpper(name);
     for (size_t i = 0; i < names_.size(); i++) {
         if (names_[i] == upper) return static_cast<int32_t>(i);
     }
@@ -365,7 +361,7 @@ int32_t Host::nameIndex(const std::string& name, bool create) {
 
 void Host::setVar(const std::string& name, Value value) {
     nameIndex(name, true);
-    Variable& v = variables_[Upper(name)];
+    Variable& v = variables_[NameUpper(name)];
     v = Variable{};
     v.exists = true;
     v.value = std::move(value);
@@ -373,7 +369,7 @@ void Host::setVar(const std::string& name, Value value) {
 
 void Host::setArray(const std::string& name, int rows, int columns, std::vector<Value> values) {
     nameIndex(name, true);
-    Variable& v = variables_[Upper(name)];
+    Variable& v = variables_[NameUpper(name)];
     v = Variable{};
     v.exists = true;
     v.dimensions = 2;
@@ -385,7 +381,7 @@ void Host::setArray(const std::string& name, int rows, int columns, std::vector<
 
 void Host::setArray1(const std::string& name, std::vector<Value> values) {
     nameIndex(name, true);
-    Variable& v = variables_[Upper(name)];
+    Variable& v = variables_[NameUpper(name)];
     v = Variable{};
     v.exists = true;
     v.dimensions = 1;
@@ -394,23 +390,23 @@ void Host::setArray1(const std::string& name, std::vector<Value> values) {
     v.elements = std::move(values);
 }
 
-void Host::releaseVar(const std::string& name) { variables_.erase(Upper(name)); }
+void Host::releaseVar(const std::string& name) { variables_.erase(NameUpper(name)); }
 
 std::optional<Value> Host::var(const std::string& name) const {
-    auto found = variables_.find(Upper(name));
+    auto found = variables_.find(NameUpper(name));
     if (found == variables_.end() || !found->second.exists) return std::nullopt;
     return found->second.value;
 }
 
-void Host::set(const std::string& setting, bool on) { settings_[Upper(setting)] = on; }
+void Host::set(const std::string& setting, bool on) { settings_[NameUpper(setting)] = on; }
 
 bool Host::setting(const std::string& setting) const {
-    auto found = settings_.find(Upper(setting));
+    auto found = settings_.find(NameUpper(setting));
     return found != settings_.end() && found->second;
 }
 
 Host::Shape Host::shape(const std::string& name) const {
-    auto found = variables_.find(Upper(name));
+    auto found = variables_.find(NameUpper(name));
     if (found == variables_.end() || !found->second.exists) return {};
     const Variable& v = found->second;
     return {v.dimensions, v.rows, v.columns};
@@ -427,7 +423,7 @@ uint32_t Host::elementIndex(const Variable* v, int row, int column, size_t& inde
 }
 
 uint32_t Host::element(const std::string& name, int row, int column, Value& out) const {
-    auto found = variables_.find(Upper(name));
+    auto found = variables_.find(NameUpper(name));
     const Variable* v = found == variables_.end() ? nullptr : &found->second;
     size_t index = 0;
     uint32_t error = elementIndex(v, row, column, index);
@@ -436,7 +432,7 @@ uint32_t Host::element(const std::string& name, int row, int column, Value& out)
 }
 
 uint32_t Host::setElement(const std::string& name, int row, int column, Value value) {
-    auto found = variables_.find(Upper(name));
+    auto found = variables_.find(NameUpper(name));
     Variable* v = found == variables_.end() ? nullptr : &found->second;
     size_t index = 0;
     uint32_t error = elementIndex(v, row, column, index);

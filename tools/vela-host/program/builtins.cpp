@@ -1,6 +1,7 @@
 // The host's own functions of the subset: the work area (RECNO, RECCOUNT, FOUND, EOF),
 // the settings (SET), the output window (ROW, COL, WCOL) and texts (UPPER, LOWER, STR,
 // DTOS, CHR).
+#include "names.h"
 #include "program/errors.h"
 #include "program/evaluator.h"
 #include "program/values.h"
@@ -38,9 +39,7 @@ std::string Trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     size_t last = text.find_last_not_of(' ');
-    std::string out = text.substr(first, last - first + 1);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return vhost::NameUpper(text.substr(first, last - first + 1));
 }
 
 bool IsKnownSetting(const std::string& name) {

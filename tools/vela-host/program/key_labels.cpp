@@ -1,5 +1,7 @@
 #include "program/key_labels.h"
 
+#include "names.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -37,9 +39,7 @@ constexpr NamedKey kNamed[] = {
 std::string Upper(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    std::string out;
-    for (char c : text) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return vhost::NameUpper(text);
 }
 
 // F1..F12 with a modifier flag (0 for none).

@@ -1,5 +1,7 @@
 #include "program/lexer.h"
 
+#include "names.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -13,12 +15,6 @@ bool IsNamePart(char c) { return IsNameStart(c) || std::isdigit(static_cast<unsi
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 char Closing(char open) { return open == '[' ? ']' : open; }
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 }  // namespace
 
@@ -81,7 +77,7 @@ Token Lexer::scan() {
         while (position_ < line_.size() && IsNamePart(line_[position_])) position_++;
         t.kind = Token::kWord;
         t.spelling = std::string(line_.substr(start, position_ - start));
-        t.value = Upper(t.spelling);
+        t.value = vhost::NameUpper(t.spelling);
         return t;
     }
     if (c == '\'' || c == '"' || c == '[') {

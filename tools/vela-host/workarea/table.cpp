@@ -1,5 +1,6 @@
 #include "table.h"
 
+#include "names.h"
 #include "table_header.h"
 #include "table_reader.h"
 
@@ -86,8 +87,7 @@ std::string Table::alias() const {
         for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (extension == ".dbf") name.resize(name.size() - 4);
     }
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return vhost::NameUpper(name);
 }
 
 int Table::fieldIndex(const std::string& name) const {

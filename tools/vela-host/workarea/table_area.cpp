@@ -1,19 +1,10 @@
 #include "table_area.h"
 
+#include "names.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace tryit {
-
-namespace {
-
-std::string TagName(const std::string& tag) {
-    std::string name = tag;
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
-}  // namespace
 
 bool TableArea::use(const std::string& path, std::string& error) {
     std::unique_ptr<Table> table = Table::Open(path, error);
@@ -30,7 +21,7 @@ void TableArea::indexOn(const std::string& tag, const std::function<std::string(
     std::vector<std::string> keys;
     keys.reserve(static_cast<size_t>(reccount()));
     for (int record = 1; record <= reccount(); record++) keys.push_back(keyOf(record));
-    vhost::IndexOrder& order = orders_[TagName(tag)];
+    vhost::IndexOrder& order = orders_[vhost::NameUpper(tag)];
     order = vhost::IndexOrder(std::move(keys));
     current_ = &order;
     goTop();  // as the host leaves a new index: on its first record
@@ -41,7 +32,7 @@ bool TableArea::setOrder(const std::string& tag) {
         current_ = nullptr;
         return true;
     }
-    auto it = orders_.find(TagName(tag));
+    auto it = orders_.find(vhost::NameUpper(tag));
     if (it == orders_.end()) return false;
     current_ = &it->second;
     return true;
