@@ -6,6 +6,7 @@
 
 Activation* innermost = nullptr;
 uint32_t searchGeneration = 0;
+uint32_t chainChanges = 0;
 
 namespace {
 
@@ -20,7 +21,7 @@ void PerformOperation(EntryRequest* request) {
         SetThreadContext(reinterpret_cast<ServiceEntry>(request->routine),
                          reinterpret_cast<HandleTable*>(request->argA),
                          reinterpret_cast<PointerRegistry*>(request->argB));
-        RefreshContext();
+        chainChanges++;
         GiveTable(request);
         break;
     case kOpCallFunction:
@@ -71,7 +72,7 @@ void PerformOperation(EntryRequest* request) {
 extern "C" int32_t VELA_FASTCALL DispatchAPI(EntryRequest* request) {
     Activation self;
     self.interrupted = innermost;
-    self.contextRead = threadContextReplacements;
+    self.changesSeen = chainChanges;
     self.context = ReadThreadContext();
     self.claims = false;
     self.generation = 0;
@@ -102,6 +103,7 @@ void ClaimGeneration() {
 
 uint32_t MoveGenerationOn() {
     searchGeneration++;
+    chainChanges++;
     if (innermost->claims) innermost->generation = searchGeneration;
     return searchGeneration;
 }

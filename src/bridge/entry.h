@@ -19,7 +19,7 @@ struct Activation {
     std::jmp_buf resume;        // where an unwind resumes it
     Activation* interrupted;    // the activation running when the host called in again
     ThreadContext context;      // the calling thread's, read when the activation starts
-    uint32_t contextRead;       // threadContextReplacements when it was read
+    uint32_t changesSeen;       // chainChanges when it last looked at its context and claim
     bool claims;                // works on the search of one generation
     uint32_t generation;        // that generation
     MemHandle locked;           // kept locked across requests; 0 none
@@ -29,6 +29,10 @@ struct Activation {
 // The innermost running activation; every routine of the library runs inside one.
 extern Activation* innermost;
 extern uint32_t searchGeneration;
+// Moves on at every op 0 (a thread context may have been replaced) and at every move of
+// the search generation: after a request, the call gate looks closer only when it has
+// moved since the running activation last looked.
+extern uint32_t chainChanges;
 
 // The thread context the running activation works with.
 inline const ThreadContext& Context() { return innermost->context; }
@@ -53,13 +57,12 @@ inline uint32_t CurrentGeneration() { return searchGeneration; }
 // The running activation's generation has moved on.
 inline bool ClaimOutdated() { return innermost->claims && innermost->generation != searchGeneration; }
 
-// The call gate, after each request: a nested op 0 during the request may have replaced
-// the thread context, which the activation then reads again.
-inline void RefreshContext() {
+// The call gate, after a request during which chainChanges moved: a nested op 0 may have
+// replaced the thread context, which the activation reads again.
+inline void CatchUpContext() {
     Activation& self = *innermost;
-    if (self.contextRead == threadContextReplacements) return;
     self.context = ReadThreadContext();
-    self.contextRead = threadContextReplacements;
+    self.changesSeen = chainChanges;
 }
 
 // What a routine keeps across host requests that the call gate cannot know: one block

@@ -54,25 +54,35 @@ void GiveBack(ServiceEntry entry, const SentRequest& sent, uint32_t result) {
     }
 }
 
+bool IsRaise(uint32_t service) { return service == kHostRaiseError || service == kHostRaiseUserError; }
+
+// After a request during which something changed: a nested op 0 may have replaced the
+// thread context, which the activation reads again; a nested VELAINIT or VELACANC may
+// have ended the search the activation works on, or started another. Then the later
+// call wins: the activation gives back what the request handed it, unless the host
+// turned the request into an error service, and ends quietly.
+[[gnu::noinline]] void CatchUp(const ServiceRequest* request, const SentRequest& sent) {
+    CatchUpContext();
+    if (!ClaimOutdated()) return;
+    if (!IsRaise(request->service)) GiveBack(Context().entry, sent, request->argA);
+    UnwindToEntry();
+}
+
 // Runs one request through the host's service entry, and is the one place that decides
 // whether the calling activation goes on. A thread without op 0 has no entry: the call
-// unwinds at once. A nested op 0 while the host served the request may have replaced
-// the thread context: the activation reads it again. A nested VELAINIT or VELACANC
-// ended the search the activation works on, or started another: the later call wins,
-// and the activation gives back what the request handed it and ends quietly, whether
-// or not the request failed. An error service ends the activation. Kept out of line: one
-// gate, not a copy in every wrapper.
-[[gnu::noinline]] uint32_t RunGate(ServiceRequest* request) {
-    ServiceEntry entry = Context().entry;
+// unwinds at once. After the request, the activation catches up when something changed
+// meanwhile (CatchUp), and an error service ends it. The check after the request is a
+// load and two compares: the compiler may place it at each wrapper; what it does once
+// something has changed stays out of line.
+inline uint32_t RunGate(ServiceRequest* request) {
+    Activation& self = *innermost;
+    ServiceEntry entry = self.context.entry;
     if (entry == nullptr) UnwindToEntry();
     request->status = 0;
     const SentRequest sent = {request->service, request->argA, request->argB};
     entry(request);
-    RefreshContext();
-    bool raised = request->service == kHostRaiseError || request->service == kHostRaiseUserError;
-    bool superseded = ClaimOutdated();
-    if (superseded && !raised) GiveBack(Context().entry, sent, request->argA);
-    if (superseded || raised) UnwindToEntry();
+    if (self.changesSeen != chainChanges) CatchUp(request, sent);
+    if (IsRaise(request->service)) UnwindToEntry();
     return request->argA;
 }
 

@@ -3,8 +3,6 @@
 
 #include "platform/platform.h"
 
-uint32_t threadContextReplacements = 0;
-
 namespace {
 
 enum ContextSlot { kServiceEntrySlot, kHandleTableSlot, kPointerRegistrySlot, kContextSlots };
@@ -38,7 +36,6 @@ void SetThreadContext(ServiceEntry entry, HandleTable* handles, PointerRegistry*
     SetContextValue(kServiceEntrySlot, reinterpret_cast<void*>(entry));
     SetContextValue(kHandleTableSlot, handles);
     SetContextValue(kPointerRegistrySlot, registry);
-    threadContextReplacements++;
 }
 
 bool ProcessAttach() {

@@ -19,12 +19,8 @@ struct ThreadContext {
 ThreadContext ReadThreadContext();
 PointerRegistry* CurrentPointerRegistry();
 
-// Op 0: all three values at once, for the calling thread. Counts a replacement.
+// Op 0: all three values at once, for the calling thread.
 void SetThreadContext(ServiceEntry entry, HandleTable* handles, PointerRegistry* registry);
-
-// Op 0 calls on any thread so far. An activation that saw another count when it read
-// its context reads it again.
-extern uint32_t threadContextReplacements;
 
 // Process attach and detach: allocate and release the thread slots. Attach reports
 // false when the slots cannot be had.

@@ -60,11 +60,11 @@ constexpr bool Ascending(const KeyRow (&rows)[std::size(kKeyTable)]) {
 }
 static_assert(Ascending(kKeyTable), "the key table's rows ascend and do not overlap");
 
-// The rows are in ascending order: the scan ends at the first row beyond the sum.
+// The rows are in ascending order: the first row that does not end below the sum is the
+// only one that can hold it.
 KeyAction ActionOf(uint32_t sum) {
     for (const KeyRow& row : kKeyTable) {
-        if (sum < row.first) break;
-        if (sum <= row.last) return row.action;
+        if (sum <= row.last) return sum >= row.first ? row.action : kType;
     }
     return kType;
 }
