@@ -557,6 +557,24 @@ TEST_F(CalcKeyTest, LongerKeyIsSoughtAtTheKeyLength) {
     EXPECT_TRUE(Found());
 }
 
+// A typed key whose low byte is 0 ends the key text: the calc key is padded from the
+// text before it, and typing after it changes nothing that is sought.
+TEST_F(CalcKeyTest, TypedZeroByteEndsTheText) {
+    call("VELAPERS", {Arg::Text("calc")});
+    call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(10)});
+    ASSERT_TRUE(Start());
+    host->type("1");
+    host->key(256);  // not in the key table: typed as its low byte, 0
+    EXPECT_EQ(LastSought(), "         1");
+    host->type("2");
+    EXPECT_EQ(LastSought(), "         1");
+    EXPECT_EQ(host->recno(), 4);
+    host->key(8);
+    host->key(8);
+    host->type("2");
+    EXPECT_EQ(LastSought(), "        12") << "Backspace took the zero byte away";
+}
+
 TEST_F(CalcKeyTest, EightWideKeyAB) {
     call("VELAPERS", {Arg::Text("calc")});
     call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(8)});

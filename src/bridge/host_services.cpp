@@ -22,10 +22,7 @@ T* At(uint32_t address) {
 // left none leaves nothing to send through.
 void SendDirectly(ServiceEntry entry, HostService service, uint32_t a, uint32_t b) {
     if (entry == nullptr) return;
-    ServiceRequest request{};
-    request.service = service;
-    request.argA = a;
-    request.argB = b;
+    ServiceRequest request = {a, b, 0, 0, service, 0, 0};
     entry(&request);
 }
 
@@ -88,49 +85,30 @@ inline uint32_t RunGate(ServiceRequest* request) {
 
 }  // namespace
 
+// Every word of the request is given: the ones a form does not take are 0.
 uint32_t CallHost(HostService service, uint32_t a) {
-    ServiceRequest request{};
-    request.service = service;
-    request.argA = a;
+    ServiceRequest request = {a, 0, 0, 0, service, 0, 0};
     return RunGate(&request);
 }
 
 uint32_t CallHost(HostService service, uint32_t a, uint32_t b) {
-    ServiceRequest request{};
-    request.service = service;
-    request.argA = a;
-    request.argB = b;
+    ServiceRequest request = {a, b, 0, 0, service, 0, 0};
     return RunGate(&request);
 }
 
 uint32_t CallHost(HostService service, uint32_t a, uint32_t b, uint32_t c) {
-    ServiceRequest request{};
-    request.service = service;
-    request.argA = a;
-    request.argB = b;
-    request.argC = c;
+    ServiceRequest request = {a, b, c, 0, service, 0, 0};
     return RunGate(&request);
 }
 
 uint32_t CallHost(HostService service, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    ServiceRequest request{};
-    request.service = service;
-    request.argA = a;
-    request.argB = b;
-    request.argC = c;
-    request.argD = d;
+    ServiceRequest request = {a, b, c, d, service, 0, 0};
     return RunGate(&request);
 }
 
 uint32_t CallHost(HostService service, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
                   const void* extra) {
-    ServiceRequest request{};
-    request.service = service;
-    request.argA = a;
-    request.argB = b;
-    request.argC = c;
-    request.argD = d;
-    request.extra = Word(extra);
+    ServiceRequest request = {a, b, c, d, service, 0, Word(extra)};
     return RunGate(&request);
 }
 

@@ -23,6 +23,9 @@ constexpr uint32_t kCtrlY = 0x2019;
 constexpr uint32_t kCtrlW = 23;      // the exit key is handed on to the host as Ctrl+W
 constexpr uint32_t kCtrlF1 = 0x215E; // also the result when Ctrl+F1 is swallowed
 
+// The key as HostSeek takes it: a text of width 1; its length and handle are set per seek.
+constexpr HostValue kSoughtKey = {'C', 0, 1, 0, 0, 0.0, {}, 0, {}};
+
 enum KeyAction { kType, kPassOn, kEndSearch, kSwallow, kCtrlF1Key };
 
 // Sums of key code and modifiers that are not typing, in ascending order. Codes from 256
@@ -108,13 +111,6 @@ void SeekKey(const HostValue* keyValue) {
     }
 }
 
-// The length of the key text up to its terminator. A typed key whose low byte is 0 is
-// stored like any other, so the terminator is the first zero byte, at keyPos at most.
-int32_t KeyTextLength(const char* key, int32_t keyPos) {
-    const void* zero = std::memchr(key, '\0', static_cast<size_t>(keyPos));
-    return zero == nullptr ? keyPos : static_cast<int32_t>(static_cast<const char*>(zero) - key);
-}
-
 // Backspace or a typed character, then the seek of the key as it stands. The key
 // buffer stays locked through the keystroke's requests.
 int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
@@ -141,14 +137,12 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
         bool calc = s.keyType == kKeyCalc;
         if (calc) {
             // The key as typed is kept aside while the padded key is sought.
-            int32_t typedLength = KeyTextLength(key, s.keyPos);
+            int32_t typedLength = static_cast<int32_t>(std::strlen(key));
             std::memcpy(s.keyBackup, key, static_cast<size_t>(typedLength) + 1);
             length = RightJustifyKey(key, typedLength);
         }
         std::memcpy(s.lastSearch, key, static_cast<size_t>(length) + 1);
-        HostValue keyValue{};
-        keyValue.type = 'C';
-        keyValue.width = 1;
+        HostValue keyValue = kSoughtKey;
         // A calc key is sought at the key length, which is never taken as negative.
         int32_t sought = calc ? (s.keyLength > 0 ? s.keyLength : 0) : s.keyPos;
         keyValue.length = static_cast<uint32_t>(sought);
