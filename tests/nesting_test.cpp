@@ -195,6 +195,30 @@ TEST_F(NestingTest, OpZeroWhileARequestIsServedReplacesTheServiceEntry) {
     ExpectNothingLeft();
 }
 
+// While the host opens VELAINIT's window it ends the search and then runs op 0 without
+// a service entry: the superseded activation has nothing to send its window's removal
+// through, so it sends nothing and ends quietly; the window stays the host's to clear.
+TEST_F(NestingTest, SupersededWhereOpZeroLeftNoServiceEntrySendsNothing) {
+    During(kHostOpenWindow, [this] {
+        call("VELACANC");
+        EntryRequest none{};
+        none.op = kOpInit;  // routine 0: the thread has no service entry from now on
+        none.argA = reinterpret_cast<uint32_t>(host->handles());
+        none.argB = reinterpret_cast<uint32_t>(host->registry());
+        host->dispatch(none);
+    });
+    vhost::Outcome outer = call("VELAINIT", {Arg::Text("U"), Arg::Text(""), Arg::Text("Old:")});
+    ASSERT_NE(nestedEnd, 0u) << "the window was never opened";
+    EXPECT_FALSE(outer.raised);
+    EXPECT_TRUE(RequestsAfterNested().empty());
+    EXPECT_EQ(host->libraryBlocks(), 0);
+    EXPECT_EQ(host->copyBlocks(), 0);
+    EXPECT_EQ(host->handlersRegistered(), 0);
+    EXPECT_NE(host->openLibraryWindow(), nullptr) << "nothing could take the window away";
+    host->onService = nullptr;
+    host->init();
+}
+
 }  // namespace
 
 namespace {
