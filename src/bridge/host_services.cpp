@@ -68,9 +68,9 @@ bool IsRaise(uint32_t service) { return service == kHostRaiseError || service ==
 // Runs one request through the host's service entry, and is the one place that decides
 // whether the calling activation goes on. A thread without op 0 has no entry: the call
 // unwinds at once. After the request, the activation catches up when something changed
-// meanwhile (CatchUp), and an error service ends it. The check after the request is a
-// load and two compares: the compiler may place it at each wrapper; what it does once
-// something has changed stays out of line.
+// meanwhile (CatchUp), and an error service ends it. The checks after the request (one
+// count against another, and the service) are small enough to be inlined at each
+// wrapper; what follows a change stays out of line.
 inline uint32_t RunGate(ServiceRequest* request) {
     Activation& self = *innermost;
     ServiceEntry entry = self.context.entry;
