@@ -162,6 +162,30 @@ TEST_F(NestingTest, VelaPersFinishesWhateverANestedCallDoes) {
     ExpectNothingLeft();
 }
 
+// A keystroke whose case conversion asks the host, and a nested keystroke meanwhile that
+// fills the key to its length: the interrupted character finds no room left and is not
+// stored. At the full 250 characters it would be written past the key buffer.
+TEST_F(NestingTest, NestedKeystrokeThatFillsTheKeyLeavesNoRoomForTheInterruptedOne) {
+    for (int keyLength : {3, 250}) {
+        SCOPED_TRACE("key length " + std::to_string(keyLength));
+        call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(keyLength)});
+        std::string prefix(static_cast<size_t>(keyLength - 2), 'B');
+        ASSERT_TRUE(Start({Arg::Text("U"), Arg::Text(prefix)}));
+        host->type("r");
+        During(kHostNameIndex, [this] { host->key('o'); });  // the conversion's first request
+        host->key('w');
+        ASSERT_NE(nestedEnd, 0u) << "the conversion asked the host nothing";
+        EXPECT_EQ(Searched(), prefix + "RO") << "the key stops at its length";
+        EXPECT_EQ(LastSought(), prefix + "RO");
+        host->onService = nullptr;
+        host->key(8);
+        host->type("b");
+        EXPECT_EQ(Searched(), prefix + "RB");
+        ExpectNothingLeft();
+    }
+    call("VELAPERS", {Arg::Text("keylen"), Arg::Integer(250)});
+}
+
 // The service entry a nested op 0 hands over: it counts the requests and passes them on
 // to the host's own.
 int requestsThroughSecondEntry = 0;

@@ -111,6 +111,12 @@ void SeekKey(const HostValue* keyValue) {
     }
 }
 
+// The key takes another character: it is shorter than the key length and the buffer.
+bool KeyHasRoom() {
+    const SearchState& s = searchState;
+    return s.keyPos < s.keyLength && s.keyPos < kMaxKeyText;
+}
+
 // Backspace or a typed character, then the seek of the key as it stands. The key
 // buffer stays locked through the keystroke's requests.
 int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
@@ -119,14 +125,14 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
     // Only a running search has a key buffer; an event after the close changes nothing.
     if (s.keyBufferHeld == 0) return 0;
     char* key = static_cast<char*>(KeepLocked(s.keyBuffer));
-    int32_t limit = s.keyLength < kMaxKeyText ? s.keyLength : kMaxKeyText;
     if (sum == kBackspace) {
         s.keyPos--;
         ClearKeyArea();
-    } else if (s.keyPos < limit) {
-        char typed = static_cast<char>(TypedCharacter(key, keyCode, sum));  // may ask the host
-        key[s.keyPos] = typed;
-        s.keyPos++;
+    } else if (KeyHasRoom()) {
+        // The conversion may ask the host, and a nested keystroke meanwhile may fill the
+        // key: the character goes in only if there is still room.
+        char typed = static_cast<char>(TypedCharacter(key, keyCode, sum));
+        if (KeyHasRoom()) key[s.keyPos++] = typed;
     }
     if (s.keyPos < s.prefixLen) {
         s.keyPos = s.prefixLen;  // the prefix stays; nothing to write or seek
