@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the three presets (linux32 natively, win32
-# under Wine against the real DLL, asan32 with AddressSanitizer and UBSan), each with its
-# fault sweep and (on Linux) its soak; winelib, the try-it program on the DLL (its golden
-# programs, the examples and a terminal browse); then the linux32 suite under valgrind memcheck,
-# and the fuzzer for a bounded time (VELA_FUZZ_SECONDS, default 120). Installs the
-# toolchains first when they are missing. Give step names to run only those:
+# Builds everything and runs every test, in this order: linux32 natively, win32 under
+# Wine against the real DLL, each with its fault sweep and (linux32) its soak; winelib,
+# the try-it program on the DLL (its golden programs, the examples and a terminal
+# browse); asan32 as linux32, with AddressSanitizer and UBSan; the linux32 suite under
+# valgrind memcheck; and the fuzzer for a bounded time (VELA_FUZZ_SECONDS, default 120).
+# Installs the toolchains first when they are missing. Give step names to run only those:
 #   bash scripts/test.sh linux32 valgrind
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."

@@ -21,19 +21,19 @@ cmake --preset $preset >/dev/null
 cmake --build --preset $preset --target vela50 vela-host sample >/dev/null
 if [ $preset = winelib ]; then
   # A winelib program: wine starts it (in the project's prefix), and it loads vela50.dll.
-  program="bash scripts/wine-run.sh build/winelib/vela-host.exe.so"
+  program=(bash scripts/wine-run.sh build/winelib/vela-host.exe.so)
 else
-  program=build/linux32/vela-host
+  program=(build/linux32/vela-host)
 fi
 [ -n "$target" ] || target=$PWD/build/$preset/sample/customers.dbf
 
 if [ ! -t 0 ] || [ ! -t 1 ]; then
   example=build/$preset/sample/customers.prg
-  case "$target" in *.prg|*.PRG) exec $program --batch "$target" ;; esac
+  case "$target" in *.prg|*.PRG) exec "${program[@]}" --batch "$target" ;; esac
   echo "vela-host needs a terminal for the browse. Without one, run a host program in batch mode:"
-  echo "  $program --batch $example"
+  echo "  ${program[*]} --batch $example"
   echo "Here is that run (it prints in the table's code page, 850, converted here to UTF-8):"
-  $program --batch "$example" | iconv -f cp850 -t utf-8
+  "${program[@]}" --batch "$example" | iconv -f cp850 -t utf-8
   exit
 fi
-exec $program "$target"
+exec "${program[@]}" "$target"

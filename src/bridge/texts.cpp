@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 void FormatText(char* out, uint32_t size, const char* format, ...) {
     if (size == 0) return;
@@ -19,11 +20,7 @@ void FormatText(char* out, uint32_t size, const char* format, ...) {
     out[size - 1] = '\0';
 }
 
-uint32_t TextLength(const char* text) {
-    uint32_t length = 0;
-    while (text[length] != '\0') length++;
-    return length;
-}
+uint32_t TextLength(const char* text) { return static_cast<uint32_t>(std::strlen(text)); }
 
 bool TextEqual(const char* a, const char* b) {
     uint32_t i = 0;

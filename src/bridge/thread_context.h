@@ -4,8 +4,8 @@
 // use the service entry and the HandleTable throughout: each DispatchAPI activation
 // reads those two once, when it starts, and keeps them in its activation record
 // (bridge/entry.h); the call gate reads them again after a request during which op 0
-// ran or the search generation moved. The PointerRegistry serves only ops 16 to 18, which the host calls itself: they
-// read it from its slot each time.
+// ran or the search generation moved. The PointerRegistry serves only ops 16 to 18,
+// which the host calls itself: they read it from its slot each time.
 #pragma once
 
 #include "bridge/records.h"

@@ -143,7 +143,7 @@ int32_t TypeKey(uint32_t keyCode, uint32_t sum) {
         bool calc = s.keyType == kKeyCalc;
         if (calc) {
             // The key as typed is kept aside while the padded key is sought.
-            int32_t typedLength = static_cast<int32_t>(std::strlen(key));
+            int32_t typedLength = static_cast<int32_t>(TextLength(key));
             std::memcpy(s.keyBackup, key, static_cast<size_t>(typedLength) + 1);
             length = RightJustifyKey(key, typedLength);
         }
