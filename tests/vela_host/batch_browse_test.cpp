@@ -21,7 +21,7 @@ protected:
         for (int i = 0; i < 12; i++) rows.push_back({std::string(1, static_cast<char>('L' - i)), i + 1});
         Table("letters", rows);
         Run("USE letters\nINDEX ON LAST TAG last");
-        ASSERT_EQ(stopped, "");
+        ASSERT_EQ(errors, 0);
     }
     void Press(Browse& b, uint32_t code, uint32_t modifiers = 0) { b.key(KeyEvent{code, modifiers}); }
     int Recno() { return session->area().recno(); }
