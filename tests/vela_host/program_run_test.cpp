@@ -91,7 +91,7 @@ TEST_F(Program, AHostErrorEndsOnlyItsStatement) {
 // Integer literals go as the host's integers; numbers, and variables, as numbers.
 TEST_F(Program, OnlyAnIntegerLiteralIsAnInteger) {
     EXPECT_EQ(Run("=VELAPERS('keylen', 3)\n=VELAPERS('keylen', 3.0)\nk = 3\n=VELAPERS('keylen', k)"),
-              dir + "/test.prg:1: Error 901\n" + dir + "/test.prg:2: Error 901\n");
+              dir + "/test.prg:2: Error 901\n" + dir + "/test.prg:4: Error 901\n");
 }
 
 TEST_F(Program, ReferencesReachTheLibraryAsTheHostPassesThem) {

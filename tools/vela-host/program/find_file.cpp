@@ -63,7 +63,12 @@ std::string FindLibrary(const std::string& name, const LibraryPlaces& places) {
     }
     if (!file.has_extension()) file += vhost::ModuleExtension();
     if (hasFolder) return FirstExisting({file.is_relative() ? fs::path(".") / file : file});
-    return FirstExisting({FolderOrCurrent(places.programFolder) / file, FolderOrCurrent(places.hostFolder) / file});
+    if (std::optional<fs::path> found = Existing(FolderOrCurrent(places.programFolder) / file)) return found->string();
+    // Beside vela-host, in the loader's own form of the path (a Windows path under Wine,
+    // which the file system here does not see).
+    std::string besideHost = places.hostFolder + file.string();
+    std::optional<fs::path> found = Existing(besideHost);
+    return found ? found->string() : besideHost;
 }
 
 }  // namespace tryit::program

@@ -15,7 +15,7 @@ std::string FindTable(const std::string& name, const std::string& besideFolder);
 // Where SET LIBRARY TO looks for a module.
 struct LibraryPlaces {
     std::string programFolder;   // the folder of the program's file
-    std::string hostFolder;      // the folder of vela-host
+    std::string hostFolder;      // the folder of vela-host, with its separator, as the loader names it
     std::string vela50;          // the module `vela50` stands for ("": looked up as any other)
 };
 
@@ -24,7 +24,7 @@ struct LibraryPlaces {
 // path as written, relative to the current folder. `vela50` (in any letter case, with
 // or without its extension) is `places.vela50` when that is given. Gives the path to
 // load: always one with a folder, so that the loader never searches its own path (the
-// first place looked at, when nothing is found).
+// last place looked at, when nothing is found).
 std::string FindLibrary(const std::string& name, const LibraryPlaces& places);
 
 }  // namespace tryit::program

@@ -41,7 +41,7 @@ Interpreter::Interpreter(Session& session, std::string path, std::string vela50)
     : session_(session), path_(std::move(path)), evaluator_(&session) {
     evaluator_.serveHostEvaluations();
     libraries_.programFolder = fs::path(path_).parent_path().string();
-    libraries_.hostFolder = fs::path(vhost::DefaultModulePath("vela50")).parent_path().string();
+    libraries_.hostFolder = vhost::DefaultModulePath("");
     libraries_.vela50 = std::move(vela50);
 }
 
