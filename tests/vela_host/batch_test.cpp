@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, Golden, ::testing::ValuesIn(kCases),
 // The manual's examples: every examples/NAME.prg, run as a reader runs it, by its name in
 // the sample folder (the build copies the examples there). It runs to its end, prints
 // its output examples/NAME.out when there is one, and nothing on standard error (or what
-// NAME.err says).
+// NAME.err says); its status is 1 when an error occurred.
 std::vector<std::string> ExampleNames() {
     std::vector<std::string> names;
     fs::path examples = fs::path(SourceDir()) / "examples";
@@ -159,8 +159,10 @@ TEST_P(Example, PrintsItsOutput) {
     ASSERT_TRUE(fs::exists(fs::path(build) / "sample" / program)) << "the build copies " << program << " to the sample";
     BatchResult r = run(program);
 
-    EXPECT_EQ(r.status, 0);
+    // Status 1 exactly when its output shows an error ("NAME.prg:line: ...").
     fs::path expectedOut = fs::path(expected).replace_extension(".out");
+    bool showsError = ReadFile(expectedOut).find(program + ":") != std::string::npos;
+    EXPECT_EQ(r.status, showsError ? 1 : 0);
     if (fs::exists(expectedOut)) {
         EXPECT_EQ(r.out, ReadFile(expectedOut));
     }
