@@ -83,6 +83,18 @@ INSTANTIATE_TEST_SUITE_P(BadInput, RunTimeErrors, ::testing::Values(
     RunTimeError{"? STR('a')", "1: STR(): needs a number"},
     RunTimeError{"? SET('DELETED')", "1: SET('DELETED') is not known here"}));
 
+// A program read as UTF-8 has its texts in the open table's code page (1252, as shapelib
+// writes the tables; 437 while none is open); a program in code page bytes keeps them.
+TEST_F(Program, TextsOfAUtf8ProgramAreInTheTablesCodePage) {
+    Table("people", {{"Smith", 7}});
+    EXPECT_EQ(Run("? 'é'"), "\x82\n");
+    EXPECT_EQ(Run("USE people\n? 'é', UPPER('é') + 'x'"), "\xE9 \xC9x\n");
+    EXPECT_EQ(Run("? '\xE9', UPPER('\xE9')"), "\xE9 \xC9\n");
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(Run("? 'Ω'\n? 'ok'"), dir + "/test.prg:1: a text of the program holds U+03A9, which code page 1252 lacks\nok\n");
+    EXPECT_EQ(errors, 1);
+}
+
 TEST_F(Program, AHostErrorEndsOnlyItsStatement) {
     EXPECT_EQ(Run("? 'a', VELAPERS('x')\n? 'b'"), dir + "/test.prg:1: VelaPers: unrecognized 'x'.\nb\n");
     EXPECT_EQ(errors, 1);
