@@ -22,20 +22,20 @@ TEST_F(FindLibraryIn, TheProgramsFolderThenVelaHostsOrAPath) {
     LibraryPlaces places{dir, "/host/", ""};
     LibraryPlaces withModule{dir, "/host/", "/given/module" + ext};
     struct Case {
-        const char* name;
+        std::string name;
         const LibraryPlaces& places;
         std::string path;
     } cases[] = {
         {"mine", places, dir + "/mine" + ext},
         {"MINE", places, dir + "/mine" + ext},
-        {("mine" + ext).c_str(), places, dir + "/mine" + ext},
+        {"mine" + ext, places, dir + "/mine" + ext},
         {"vela50", places, "/host/vela50" + ext},
         {"nosuchlib", places, "/host/nosuchlib" + ext},
         {"sub/lib", places, "./sub/lib" + ext},
         {"/abs/lib.mod", places, "/abs/lib.mod"},
         {"vela50", withModule, "/given/module" + ext},
         {"VELA50", withModule, "/given/module" + ext},
-        {("vela50" + ext).c_str(), withModule, "/given/module" + ext},
+        {"vela50" + ext, withModule, "/given/module" + ext},
         {"sub/vela50", withModule, "./sub/vela50" + ext},
         {"mine", withModule, dir + "/mine" + ext},
     };

@@ -6,10 +6,8 @@
 #include "program/values.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <optional>
 
 namespace tryit::program {
 
