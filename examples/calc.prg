@@ -1,6 +1,7 @@
 * A numeric index: the keys are numbers made into text, right-justified.
 * The calc key type right-justifies the typed key the same way before each
 * seek.
+SET LIBRARY TO vela50
 USE customers
 INDEX ON STR(CUSTNO, 10) TAG CUSTNO
 =VELAPERS('calc')

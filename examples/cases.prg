@@ -1,5 +1,6 @@
 * The case modes. The index decides which one fits: keys stored in upper
 * case want "U", keys stored as written want "P" or "A".
+SET LIBRARY TO vela50
 USE customers
 INDEX ON UPPER(LAST) TAG ULAST
 =VELAINIT("U")

@@ -1,5 +1,6 @@
 * The library's errors. The host shows each in its error box; here each
 * prints on a line of its own, and the program goes on.
+SET LIBRARY TO vela50
 =VELAINIT("X")
 =VELAINIT("U", "", "", "", "")
 =VELAINIT(1)

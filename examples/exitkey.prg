@@ -1,5 +1,6 @@
 * An exit key of your own: F2 (key code 316) ends the search, and the
 * browse closes as on Ctrl+W.
+SET LIBRARY TO vela50
 USE customers
 INDEX ON UPPER(LAST) TAG LAST
 _VEXITKEY = 316

@@ -2,6 +2,7 @@
 * Here the index holds the city (20 characters wide) before the name, and
 * the prefix picks the city, so typing searches the customers of Paris
 * only.
+SET LIBRARY TO vela50
 USE customers
 INDEX ON CITY + LAST TAG CITYLAST
 * Proper case: the first typed character, and any after a space, in upper

@@ -1,5 +1,6 @@
 * The key starts afresh after a pause longer than _VDBLCLICK seconds, or on
 * Ctrl+Y.
+SET LIBRARY TO vela50
 USE customers
 INDEX ON UPPER(LAST) TAG LAST
 _VDBLCLICK = 0.5

@@ -1,4 +1,5 @@
 * The version, the about box, and the last seek.
+SET LIBRARY TO vela50
 ? VELAVERS()
 =VELAABOUT()
 USE customers

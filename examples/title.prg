@@ -1,4 +1,5 @@
 * A title filter: the search acts only in the browse whose title it names.
+SET LIBRARY TO vela50
 USE customers
 INDEX ON UPPER(LAST) TAG LAST
 =VELAINIT("U", "", "", "Customers")

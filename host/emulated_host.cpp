@@ -105,7 +105,7 @@ Host::Host(HostOptions options, std::string modulePath)
     windows_[1] = screen;
     settings_ = {{"TALK", false}, {"NEAR", false}, {"BELL", false}};
     servingHost = this;
-    load();
+    if (!modulePath_.empty()) load();
 }
 
 Host::~Host() {
@@ -117,7 +117,18 @@ ServiceEntry Host::serviceEntry() { return &ServiceEntryOf; }
 
 void Host::load() {
     if (!module_.load(modulePath_)) throw std::runtime_error(module_.error());
-    init();
+    try {
+        init();
+    } catch (...) {
+        module_.unload();
+        throw;
+    }
+}
+
+void Host::load(const std::string& path) {
+    unload();
+    modulePath_ = path;
+    load();
 }
 
 void Host::init() {
@@ -142,6 +153,8 @@ void Host::unload() {
     }
     table_ = nullptr;
     module_.unload();
+    // A handler the close left active would point into the module just unloaded.
+    handlerId_ = 0;
 }
 
 void* Host::routine(const std::string& name) const {

@@ -126,9 +126,12 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Loading. The constructor loads and runs op 0; unload() calls the routine marked
-    // -3 (the library's close) through op 1, then unloads the module.
+    // Loading. The constructor loads and runs op 0 (an empty path: no module until
+    // load(path)); unload() calls the routine marked -3 (the library's close) through
+    // op 1, then unloads the module. load(path) unloads the module loaded before, so
+    // the library's close runs on every unload.
     void load();
+    void load(const std::string& path);
     void unload();
     void init();                         // op 0 on the calling thread
     const FunctionTable* table() const { return table_; }

@@ -66,6 +66,8 @@ void* Module::symbol(const char* name) const {
 #endif
 }
 
+const char* ModuleExtension() { return VELA_WINDOWS_LOADER ? ".dll" : ".so"; }
+
 std::string DefaultModulePath(const char* name) {
     if (const char* fromEnvironment = std::getenv("VELA_MODULE")) {
         if (name == nullptr) return fromEnvironment;

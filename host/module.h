@@ -33,6 +33,10 @@ private:
     std::string error_;
 };
 
+// The file extension of a module this build loads: ".dll" with the Windows loader,
+// ".so" otherwise.
+const char* ModuleExtension();
+
 // The module beside the running program: vela50.dll or vela50.so, or `name` given.
 // VELA_MODULE in the environment overrides it.
 std::string DefaultModulePath(const char* name = nullptr);

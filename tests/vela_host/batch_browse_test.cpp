@@ -21,7 +21,7 @@ protected:
         for (int i = 0; i < 12; i++) rows.push_back({std::string(1, static_cast<char>('L' - i)), i + 1});
         Table("letters", rows);
         Run("USE letters\nINDEX ON LAST TAG last");
-        ASSERT_EQ(stopped, "");
+        ASSERT_EQ(errors, 0);
     }
     void Press(Browse& b, uint32_t code, uint32_t modifiers = 0) { b.key(KeyEvent{code, modifiers}); }
     int Recno() { return session->area().recno(); }
@@ -139,7 +139,7 @@ TEST_F(BrowseBench, KeysAfterTheCloseWaitForTheNextBrowse) {
 TEST_F(BrowseBench, TheLibrarysErrorsMessagesAndBellsReachTheFrontend) {
     EXPECT_EQ(Run("=VELAABOUT()\n=VELAINIT('U')\nKEYBOARD 'zz'\nBROWSE\n=VELAPERS('no')"),
               "Vela - Incremental browse search utility.\nVersion 5.00 (32 Bit) - 11/01/96.\n"
-              "Vela project - see README for documentation.\nVelaPers: unrecognized 'no'.\n");
+              "Vela project - see README for documentation.\n" + dir + "/test.prg:5: VelaPers: unrecognized 'no'.\n");
     EXPECT_EQ(frontend.bells(), 2);   // BELL is on at start; neither Z nor ZZ is a key
 }
 

@@ -120,4 +120,35 @@ TEST(CodePage, Utf8) {
     }
 }
 
+// A UTF-8 text into a page's bytes: every character converts, or the first one the page
+// lacks is named; text that is not valid UTF-8 converts to nothing.
+TEST(CodePage, FromUtf8) {
+    struct Case {
+        int page;
+        const char* utf8;
+        bool converts;
+        const char* bytes;    // when it converts
+        char32_t lacking;     // when it does not: the character, 0 for invalid UTF-8
+    } cases[] = {
+        {850, "\xC3\x98" "deg\xC3\xA5" "rd", true, "\x9D" "deg\x86" "rd", 0},
+        {866, "Мир", true, "\x8C\xA8\xE0", 0},
+        {1252, "€", true, "\x80", 0},
+        {850, "", true, "", 0},
+        {437, "\xC3\x98", false, "", U'\u00D8'},   // Ø: not in 437
+        {850, "a€b", false, "", U'€'},
+        {850, "\x9D" "deg", false, "", 0},         // a code page byte alone
+        {850, "\xC3", false, "", 0},               // cut short
+        {850, "\xC0\xAF", false, "", 0},           // overlong
+        {850, "\xED\xA0\x80", false, "", 0},       // a surrogate
+        {850, "\xF4\x90\x80\x80", false, "", 0},   // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "unchanged";
+        char32_t lacking = 1;
+        EXPECT_EQ(CodePage::Numbered(c.page)->fromUtf8(c.utf8, bytes, lacking), c.converts) << c.utf8;
+        EXPECT_EQ(bytes, c.converts ? c.bytes : "unchanged") << c.utf8;
+        EXPECT_EQ(lacking, c.lacking) << c.utf8;
+    }
+}
+
 }  // namespace

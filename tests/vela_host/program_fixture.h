@@ -6,6 +6,7 @@
 #include "batch.h"
 #include "program/interpreter.h"
 #include "program/parser.h"
+#include "program/source_text.h"
 #include "session.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         session = std::make_unique<tryit::Session>(frontend, vhost::DefaultModulePath());
+        frontend.attach(*session);
         interpreter = std::make_unique<tryit::program::Interpreter>(*session, dir + "/test.prg");
     }
     void TearDown() override {
@@ -51,17 +53,14 @@ protected:
         return file;
     }
 
-    // Runs program text; gives what it printed. A program stopped by bad input leaves
-    // its message in `stopped`.
+    // Runs program text, read as vela-host reads a program file; gives what it printed,
+    // errors included. `errors` counts the errors this run showed.
     std::string Run(const std::string& source) {
         out.str("");
-        stopped.clear();
-        tryit::program::Program program = tryit::program::ParseProgram(source);
-        try {
-            interpreter->run(program);
-        } catch (const tryit::program::ProgramStopped& e) {
-            stopped = e.what();
-        }
+        int before = session->errorsReported();
+        tryit::program::Program program = tryit::program::ReadProgram(source);
+        interpreter->run(program);
+        errors = session->errorsReported() - before;
         return out.str();
     }
 
@@ -70,5 +69,5 @@ protected:
     std::unique_ptr<tryit::Session> session;
     std::unique_ptr<tryit::program::Interpreter> interpreter;
     std::string dir;
-    std::string stopped;
+    int errors = 0;
 };

@@ -200,7 +200,9 @@ TEST_F(TerminalBrowse, BoxesWaitForAKey) {
         return s.contains("after the boxes") && s.contains("Press any key") && !s.contains(usage);
     }, s)) << s.dump();
     ASSERT_TRUE(pane.press("Escape"));
-    ExpectCleanExit(pane);
+    int status = -1;
+    ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
+    EXPECT_EQ(status, 1) << "the library's error counts";
 }
 
 }  // namespace

@@ -8,13 +8,18 @@
 
 namespace tryit {
 
-BatchFrontend::BatchFrontend(std::ostream& out) : out_(out) {}
+BatchFrontend::BatchFrontend(std::ostream& out, OutputEncoding encoding) : out_(out), encoding_(encoding) {}
 
-void BatchFrontend::print(const std::string& line) { out_ << line << '\n'; }
+void BatchFrontend::print(const std::string& line) { write(line); }
 
-void BatchFrontend::message(const std::string& text) { out_ << text << '\n'; }
+void BatchFrontend::message(const std::string& text) { write(text); }
 
-void BatchFrontend::error(const std::string& text) { out_ << text << '\n'; }
+void BatchFrontend::error(const std::string& text) { write(text); }
+
+void BatchFrontend::write(const std::string& text) {
+    const CodePage& page = session_ != nullptr ? session_->codePage() : *CodePage::Numbered(437);
+    out_ << Encoded(text, page, encoding_) << '\n';
+}
 
 // Keys after a close stay in the buffer for the next BROWSE.
 void BatchFrontend::run(Browse& browse) {

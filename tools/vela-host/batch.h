@@ -1,10 +1,12 @@
 // The batch frontend: no terminal. What `?` prints, message boxes and the host's errors
-// go to standard output; a BROWSE takes its keys from the keyboard buffer and ends when
-// the buffer is empty or the browse closes. The clock is simulated, so a run is fast
-// and gives the same output every time.
+// go to standard output, converted from the code page of the open table (or kept as its
+// bytes); a BROWSE takes its keys from the keyboard buffer and ends when the buffer is
+// empty or the browse closes. The clock is simulated, so a run is fast and gives the
+// same output every time.
 #pragma once
 
 #include "frontend.h"
+#include "output_encoding.h"
 
 #include <cstdint>
 #include <ostream>
@@ -16,9 +18,14 @@ namespace tryit {
 constexpr uint64_t kBatchKeyUnits = 90;
 constexpr uint64_t kBatchIdleUnits = 45;
 
+class Session;
+
 class BatchFrontend : public Frontend {
 public:
-    explicit BatchFrontend(std::ostream& out);
+    explicit BatchFrontend(std::ostream& out, OutputEncoding encoding = OutputEncoding::kRaw);
+    // The session whose open table's code page the output is converted from (cp437
+    // without one).
+    void attach(Session& session) { session_ = &session; }
 
     void print(const std::string& line) override;
     void message(const std::string& text) override;
@@ -30,8 +37,11 @@ public:
 
 private:
     void pause(Browse& browse, double seconds);
+    void write(const std::string& text);
 
     std::ostream& out_;
+    OutputEncoding encoding_;
+    Session* session_ = nullptr;
     int bells_ = 0;
 };
 

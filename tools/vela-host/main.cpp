@@ -5,6 +5,7 @@
 #include "program/evaluator.h"
 #include "program/interpreter.h"
 #include "program/parser.h"
+#include "program/source_text.h"
 #include "session.h"
 #include "terminal/terminal.h"
 
@@ -21,18 +22,25 @@ namespace {
 using namespace tryit;
 
 constexpr const char* kUsage =
-    "usage: vela-host [--module PATH] TABLE.dbf               browse a table in the terminal\n"
-    "       vela-host [--module PATH] PROGRAM.prg             run a host program in the terminal\n"
-    "       vela-host [--module PATH] --batch PROGRAM.prg     run it without a terminal\n"
+    "usage: vela-host [--module PATH] TABLE.dbf                 browse a table in the terminal\n"
+    "       vela-host [--module PATH] PROGRAM.prg               run a host program in the terminal\n"
+    "       vela-host [--module PATH] --batch [--raw] PROGRAM.prg\n"
+    "                                                           run it without a terminal\n"
     "       vela-host --help\n"
-    "The module is the one beside vela-host unless --module names another. In batch mode\n"
-    "what the program prints and the host's messages go to standard output.\n";
+    "The module is the one beside vela-host unless --module names another; a program with\n"
+    "SET LIBRARY TO loads what it names, and `vela50` is the --module one. In batch mode\n"
+    "what the program prints, the host's messages and errors go to standard output, in the\n"
+    "locale's character set (--raw: the table's code page bytes). The exit status is 1 when\n"
+    "an error occurred, 2 for a wrong command line.\n";
 
 struct Options {
-    std::string module = vhost::DefaultModulePath();
+    std::string module;   // --module PATH; "" when not given
     std::string file;
     bool batch = false;
+    bool raw = false;
     bool help = false;
+
+    std::string defaultModule() const { return module.empty() ? vhost::DefaultModulePath() : module; }
 };
 
 bool EndsWithDbf(const std::string& name) {
@@ -50,6 +58,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
             o.help = true;
         } else if (a == "--batch") {
             o.batch = true;
+        } else if (a == "--raw") {
+            o.raw = true;
         } else if (a == "--module" && i + 1 < argc) {
             o.module = argv[++i];
         } else if (a.rfind("--", 0) == 0 || !o.file.empty()) {
@@ -59,7 +69,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
         }
     }
     if (o.help) return o;
-    if (o.file.empty() || (o.batch && EndsWithDbf(o.file))) return std::nullopt;
+    if (o.file.empty() || (o.batch && EndsWithDbf(o.file)) || (o.raw && !o.batch)) return std::nullopt;
     return o;
 }
 
@@ -107,7 +117,7 @@ int RunTable(const Options& o) {
     std::string stopped;
     try {
         TerminalFrontend terminal;
-        Session session(terminal, o.module);
+        Session session(terminal, o.defaultModule());
         terminal.attach(session);
         stopped = BrowseTable(session, o.file);
     } catch (const std::exception& e) {
@@ -119,6 +129,8 @@ int RunTable(const Options& o) {
     return 1;
 }
 
+// A program with SET LIBRARY TO starts without a module; every run-time error is shown
+// and the program goes on. Status 1 when one occurred (or the program did not parse).
 int RunProgram(const Options& o) {
     std::string source;
     if (!ReadFile(o.file, source)) {
@@ -127,34 +139,36 @@ int RunProgram(const Options& o) {
     }
     program::Program parsed;
     try {
-        parsed = program::ParseProgram(source);
+        parsed = program::ReadProgram(source);
     } catch (const program::ParseError& e) {
         std::cerr << o.file << ":" << e.line << ": " << e.word << '\n';
         return 1;
     }
 
+    std::string startModule = program::LoadsLibrary(parsed) ? "" : o.defaultModule();
+    int errors = 0;
     std::string stopped;
     try {
         if (o.batch) {
-            BatchFrontend batch(std::cout);
-            Session session(batch, o.module);
-            program::Interpreter(session, o.file).run(parsed);
+            BatchFrontend batch(std::cout, o.raw ? OutputEncoding::kRaw : LocaleEncoding());
+            Session session(batch, startModule);
+            batch.attach(session);
+            program::Interpreter(session, o.file, o.module).run(parsed);
+            errors = session.errorsReported();
         } else {
             TerminalFrontend terminal;
-            Session session(terminal, o.module);
+            Session session(terminal, startModule);
             terminal.attach(session);
-            program::Interpreter(session, o.file).run(parsed);
+            program::Interpreter(session, o.file, o.module).run(parsed);
+            errors = session.errorsReported();
             terminal.waitForKey();
         }
-    } catch (const program::ProgramStopped& e) {
-        stopped = e.what();
     } catch (const std::exception& e) {
         stopped = std::string("vela-host: ") + e.what();
     }
     std::cout.flush();
-    if (stopped.empty()) return 0;
-    std::cerr << stopped << '\n';
-    return 1;
+    if (!stopped.empty()) std::cerr << stopped << '\n';
+    return stopped.empty() && errors == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -36,10 +36,32 @@ const CodePage& Session::codePage() const {
     return area_.open() ? area_.table().codePage() : *CodePage::Numbered(437);
 }
 
+bool Session::loadLibrary(const std::string& path, std::string& reason) {
+    releaseLibrary();
+    try {
+        host_.load(path);
+        return true;
+    } catch (const std::exception& e) {
+        reason = e.what();
+        return false;
+    }
+}
+
+// What the library's close shows is shown, as after any call.
+void Session::releaseLibrary() {
+    host_.unload();
+    reportHostEvents();
+}
+
 void Session::reportHostEvents() {
-    while (errorsSeen_ < host_.errors.size()) frontend_.error(Shown(host_.errors[errorsSeen_++]));
+    while (errorsSeen_ < host_.errors.size()) reportError(Shown(host_.errors[errorsSeen_++]));
     while (boxesSeen_ < host_.boxes.size()) frontend_.message(host_.boxes[boxesSeen_++].text);
     for (; bellsSeen_ < host_.bells; bellsSeen_++) frontend_.bell();
+}
+
+void Session::reportError(const std::string& text) {
+    errorsReported_++;
+    frontend_.error(errorPlace_.empty() ? text : errorPlace_ + ": " + text);
 }
 
 }  // namespace tryit

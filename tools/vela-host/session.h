@@ -1,6 +1,7 @@
-// The host as the try-it program runs it: the emulated host with the module loaded, the
-// work area of real tables, the keyboard buffer, the settings at start, and the frontend
-// that shows what the host shows. Host programs and the table mode both run on it.
+// The host as the try-it program runs it: the emulated host and the module it has
+// loaded (if any), the work area of real tables, the keyboard buffer, the settings at
+// start, and the frontend that shows what the host shows. Host programs and the table
+// mode both run on it.
 #pragma once
 
 #include "emulated_host.h"
@@ -24,10 +25,18 @@ struct BufferedKey {
 
 class Session {
 public:
-    // Loads the module and sets the host up as at start: TALK OFF, BELL ON, NEAR OFF,
-    // EXACT OFF, _DBLCLICK 0.5. Throws std::runtime_error when the module cannot load.
+    // Loads the module (none for an empty path) and sets the host up as at start: TALK
+    // OFF, BELL ON, NEAR OFF, EXACT OFF, _DBLCLICK 0.5. Throws std::runtime_error when
+    // the module cannot load.
     Session(Frontend& frontend, const std::string& modulePath);
     ~Session();   // unloads the module (the host calls VELACLOSE)
+
+    // SET LIBRARY TO: the module loaded before is released first. Gives false, with the
+    // loader's reason, when the new one cannot load; no module is loaded then.
+    bool loadLibrary(const std::string& path, std::string& reason);
+    // SET LIBRARY TO alone: the library's close runs and the module is unloaded.
+    void releaseLibrary();
+    bool libraryLoaded() { return host_.module().loaded(); }
 
     vhost::Host& host() { return host_; }
     TableArea& area() { return area_; }
@@ -40,6 +49,12 @@ public:
     // boxes, the bell. Every call and every event is followed by one look.
     void reportHostEvents();
 
+    // Shows a run-time error in the host's error box, after the place it happened
+    // ("file:line", while a program's line runs), and counts it.
+    void reportError(const std::string& text);
+    void setErrorPlace(std::string place) { errorPlace_ = std::move(place); }
+    int errorsReported() const { return errorsReported_; }
+
 private:
     Frontend& frontend_;
     vhost::Host host_;
@@ -47,6 +62,8 @@ private:
     std::deque<BufferedKey> keyboard_;
     size_t errorsSeen_ = 0, boxesSeen_ = 0;
     int bellsSeen_ = 0;
+    std::string errorPlace_;
+    int errorsReported_ = 0;
 };
 
 }  // namespace tryit

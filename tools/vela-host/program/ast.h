@@ -27,6 +27,7 @@ struct Expr {
     int decimals = 0;        // digits after the decimal point as written
     bool integer = false;    // written without a decimal point: passed as an integer
     bool logical = false;
+    bool utf8 = false;       // a text literal of a program read as UTF-8 (see source_text.h)
     std::vector<Expr> args;
 
     // A name bound to a field of one table (INDEX ON compiles its key once).
@@ -44,7 +45,7 @@ struct Dimension {
 
 struct Statement {
     enum Kind {
-        kSetLibrary,   // SET LIBRARY TO name
+        kSetLibrary,   // SET LIBRARY TO [name]
         kUse,          // USE name
         kIndexOn,      // INDEX ON values[0] TAG name
         kSetOrder,     // SET ORDER TO [name]
@@ -57,7 +58,7 @@ struct Statement {
         kEvaluate,     // = values[0]
         kPrint,        // ? values
         kBrowse,       // BROWSE [TITLE values[0]]
-        kKeyboard,     // KEYBOARD "text": keys
+        kKeyboard,     // KEYBOARD values[0] (the text literal): keys
     } kind = kEvaluate;
     int line = 0;
     std::string name;

@@ -1,6 +1,6 @@
-// How running a statement can fail. Bad input at run time stops the program with a
-// message; a host error the library raised has been shown already and only ends the
-// statement it happened in.
+// How running a statement can fail. Either way the statement ends and the program goes
+// on with its next one: a RunError is shown by the interpreter, a host error the library
+// raised has been shown already.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,7 @@ struct RunError : std::runtime_error {
     int32_t hostError;
 };
 
-// The library raised a host error during a call: it has been reported; the program goes
-// on with its next statement.
+// The library raised a host error during a call: it has been reported.
 struct HostErrorRaised {};
 
 }  // namespace tryit::program

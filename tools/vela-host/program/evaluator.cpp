@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tryit::program {
 
@@ -49,6 +50,17 @@ const CodePage& Evaluator::codePage() const {
     return session_ != nullptr ? session_->codePage() : *CodePage::Numbered(437);
 }
 
+std::string Evaluator::inCodePage(const std::string& utf8) const {
+    std::string bytes;
+    char32_t lacking = 0;
+    if (codePage().fromUtf8(utf8, bytes, lacking)) return bytes;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(lacking));
+    throw RunError(std::string("a text of the program holds ") + code + ", which code page " +
+                       std::to_string(codePage().number()) + " lacks",
+                   kErrorArgument);
+}
+
 void Evaluator::Bind(Expr& expr, const Table& table) {
     if (expr.kind == Expr::kName) {
         expr.boundField = table.fieldIndex(expr.name);
@@ -59,7 +71,7 @@ void Evaluator::Bind(Expr& expr, const Table& table) {
 
 Value Evaluator::eval(const Expr& e, int record) {
     switch (e.kind) {
-    case Expr::kText: return Value::Text(e.text);
+    case Expr::kText: return Value::Text(e.utf8 ? inCodePage(e.text) : e.text);
     case Expr::kNumber: return Value::Number(e.number, e.decimals);
     case Expr::kLogical: return Value::Logical(e.logical);
     case Expr::kName: return name(e, record);

@@ -40,6 +40,9 @@ public:
     Position elementPosition(const std::string& name, const std::vector<Expr>& subscripts, int record = 0);
 
     const CodePage& codePage() const;
+    // A text literal of a program read as UTF-8, in the code page of the open table.
+    // Throws RunError for a character the page lacks.
+    std::string inCodePage(const std::string& utf8) const;
 
 private:
     vhost::Value name(const Expr& e, int record);

@@ -2,13 +2,12 @@
 
 #include "browse.h"
 #include "program/errors.h"
+#include "program/key_labels.h"
 #include "program/values.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <optional>
 
 namespace tryit::program {
 
@@ -19,27 +18,6 @@ namespace {
 
 constexpr double kMostElements = 65000;   // the host's limit for one array
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The file itself, or the one in its folder whose name differs only in letter case
-// (the first in name order, so the choice is the same every time).
-std::optional<fs::path> Existing(const fs::path& file) {
-    std::error_code ignored;
-    if (fs::is_regular_file(file, ignored)) return file;
-    fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string wanted = Lower(file.filename().string());
-    std::optional<fs::path> found;
-    for (fs::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
-        if (Lower(it->path().filename().string()) != wanted || !it->is_regular_file(ignored)) continue;
-        fs::path candidate = file.has_parent_path() ? folder / it->path().filename() : it->path().filename();
-        if (!found || candidate < *found) found = candidate;
-    }
-    return found;
-}
-
 double WholeNumber(const Value& v, const std::string& what) {
     if (!IsNumber(v)) throw RunError(what + " needs a number", kErrorTypeMismatch);
     return std::trunc(NumberOf(v));
@@ -47,43 +25,43 @@ double WholeNumber(const Value& v, const std::string& what) {
 
 }  // namespace
 
-std::string FindTable(const std::string& name, const std::string& besideFolder) {
-    fs::path file(name);
-    if (!file.has_extension()) file += ".dbf";
-    std::vector<fs::path> candidates{file};
-    if (file.is_relative() && !besideFolder.empty()) candidates.push_back(fs::path(besideFolder) / file);
-    for (const fs::path& candidate : candidates) {
-        if (std::optional<fs::path> found = Existing(candidate)) return found->string();
-    }
-    return file.string();
-}
-
 void RunBrowse(Session& session, const std::string& title) {
     Browse browse(session, title, kBrowseRows, kBrowseColumns);
     session.frontend().run(browse);
 }
 
-Interpreter::Interpreter(Session& session, std::string path)
-    : session_(session), path_(std::move(path)), evaluator_(&session) {
-    evaluator_.serveHostEvaluations();
+bool LoadsLibrary(const Program& program) {
+    return std::any_of(program.statements.begin(), program.statements.end(),
+                       [](const Statement& s) { return s.kind == Statement::kSetLibrary; });
 }
 
+Interpreter::Interpreter(Session& session, std::string path, std::string vela50)
+    : session_(session), path_(std::move(path)), evaluator_(&session) {
+    evaluator_.serveHostEvaluations();
+    libraries_.programFolder = fs::path(path_).parent_path().string();
+    libraries_.hostFolder = vhost::DefaultModulePath("");
+    libraries_.vela50 = std::move(vela50);
+}
+
+// Every error is shown where it happened, and the program goes on with its next line.
 void Interpreter::run(Program& program) {
     for (Statement& s : program.statements) {
+        session_.setErrorPlace(path_ + ":" + std::to_string(s.line));
         try {
             execute(s);
         } catch (const HostErrorRaised&) {
-            // Shown where it happened; the program goes on with its next statement.
+            // Shown already, by the session.
         } catch (const RunError& e) {
-            throw ProgramStopped(path_ + ":" + std::to_string(s.line) + ": " + e.what());
+            session_.reportError(e.what());
         }
     }
+    session_.setErrorPlace("");
 }
 
 void Interpreter::execute(Statement& s) {
     vhost::Host& host = session_.host();
     switch (s.kind) {
-    case Statement::kSetLibrary: break;   // the module was loaded at start
+    case Statement::kSetLibrary: setLibrary(s); break;
     case Statement::kUse: use(s); break;
     case Statement::kIndexOn: indexOn(s); break;
     case Statement::kSetOrder:
@@ -100,15 +78,37 @@ void Interpreter::execute(Statement& s) {
     case Statement::kEvaluate: evaluator_.eval(s.values[0]); break;
     case Statement::kPrint: print(s); break;
     case Statement::kBrowse: browse(s); break;
-    case Statement::kKeyboard:
-        session_.keyboard().insert(session_.keyboard().end(), s.keys.begin(), s.keys.end());
-        break;
+    case Statement::kKeyboard: keyboard(s); break;
     }
 }
 
 TableArea& Interpreter::openArea() {
     if (!session_.area().open()) throw RunError("no table is open");
     return session_.area();
+}
+
+// The module loaded before is released (its close runs) whether or not the new one loads.
+void Interpreter::setLibrary(const Statement& s) {
+    if (s.name.empty()) {
+        session_.releaseLibrary();
+        return;
+    }
+    std::string reason;
+    if (!session_.loadLibrary(FindLibrary(s.name, libraries_), reason)) {
+        throw RunError("cannot load the library " + s.name + ": " + reason);
+    }
+}
+
+// The keys of a program read as UTF-8 are the characters of the open table's code page.
+void Interpreter::keyboard(const Statement& s) {
+    std::vector<BufferedKey> keys;
+    const Expr& text = s.values[0];
+    if (text.utf8) {
+        KeysOfText(evaluator_.inCodePage(text.text), keys);
+    } else {
+        keys = s.keys;
+    }
+    session_.keyboard().insert(session_.keyboard().end(), keys.begin(), keys.end());
 }
 
 void Interpreter::use(const Statement& s) {

@@ -1,21 +1,17 @@
-// Runs a parsed host program on a session, statement by statement. A host error the
-// library raises is shown and the program goes on with its next statement; bad input at
-// run time (a table that cannot be opened, an unknown field) stops it.
+// Runs a parsed host program on a session, statement by statement. Every run-time error
+// (one the library raises, an unknown function or field, a table that cannot be opened,
+// ...) is shown where it happened and the program goes on with its next statement; the
+// session counts them.
 #pragma once
 
 #include "program/ast.h"
 #include "program/evaluator.h"
+#include "program/find_file.h"
 #include "session.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace tryit::program {
-
-// "file:line: reason": what stopped the program.
-struct ProgramStopped : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // The size a BROWSE window starts with; the terminal fits it to the screen.
 constexpr int kBrowseRows = 20;
@@ -23,14 +19,17 @@ constexpr int kBrowseColumns = 80;
 
 class Interpreter {
 public:
-    // `path`: the program's file, for messages and for finding tables beside it.
-    Interpreter(Session& session, std::string path);
+    // `path`: the program's file, for messages and for finding tables and modules beside
+    // it. `vela50`: the module SET LIBRARY TO vela50 loads ("": the one found beside the
+    // program or beside vela-host).
+    Interpreter(Session& session, std::string path, std::string vela50 = "");
 
-    // Throws ProgramStopped.
     void run(Program& program);
 
 private:
     void execute(Statement& s);
+    void setLibrary(const Statement& s);
+    void keyboard(const Statement& s);
     void use(const Statement& s);
     void indexOn(Statement& s);
     void go(const Statement& s);
@@ -43,12 +42,11 @@ private:
     Session& session_;
     std::string path_;
     Evaluator evaluator_;
+    LibraryPlaces libraries_;
 };
 
-// Finds a table as USE does: `.dbf` added when missing; a relative path in the current
-// folder first, then in `besideFolder`; the last part of the name in any letter case.
-// Gives the path to open (the name as written, when nothing is found).
-std::string FindTable(const std::string& name, const std::string& besideFolder);
+// Whether the program has a SET LIBRARY TO: it then starts without a module.
+bool LoadsLibrary(const Program& program);
 
 // Runs a BROWSE of the open table through the session's frontend.
 void RunBrowse(Session& session, const std::string& title);

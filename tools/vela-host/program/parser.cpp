@@ -245,8 +245,7 @@ Statement LineParser::set(Statement s) {
     if (IsCommand(what.value, "LIBRARY")) {
         expectWord("TO");
         s.kind = Statement::kSetLibrary;
-        s.name = lexer_.rest();
-        if (s.name.empty()) fail(Token{});
+        s.name = lexer_.rest();   // none: the library is released
         return s;
     }
     if (IsCommand(what.value, "ORDER")) {
@@ -366,6 +365,9 @@ Statement LineParser::keyboard(Statement s) {
     if (text.kind != Token::kText) fail(text);
     std::string unknown = KeysOfText(text.value, s.keys);
     if (!unknown.empty()) throw ParseError(line_, unknown);
+    Expr literal;
+    literal.text = text.value;
+    s.values.push_back(std::move(literal));
     end();
     return s;
 }

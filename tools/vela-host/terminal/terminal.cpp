@@ -2,6 +2,7 @@
 #include "terminal/terminal.h"
 
 #include "browse.h"
+#include "output_encoding.h"
 #include "session.h"
 #include "terminal/restore.h"
 
@@ -24,18 +25,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kIdleEvery = std::chrono::milliseconds(50);
 constexpr size_t kLinesKept = 500;
 constexpr int kEscDelayMs = 25;
-
-// Whether the terminal takes UTF-8, by the locale the person's environment names.
-bool EnvironmentSaysUtf8() {
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        std::string v(value);
-        for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
-    }
-    return false;
-}
 
 // Only a UTF-8 LC_CTYPE: the library's fallback case conversion is the C library's, and
 // a UTF-8 locale leaves it as in "C" for the bytes above 127.

@@ -176,6 +176,44 @@ std::string CodePage::toUtf8(std::string_view bytes) const {
     return out;
 }
 
+bool CodePage::fromUtf8(std::string_view utf8, std::string& bytes, char32_t& lacking) const {
+    lacking = 0;
+    std::u32string characters;
+    if (!DecodeUtf8(utf8, characters)) return false;
+    std::string out;
+    for (char32_t c : characters) {
+        int byte = byteOf(c);
+        if (byte < 0) {
+            lacking = c;
+            return false;
+        }
+        out += static_cast<char>(byte);
+    }
+    bytes = std::move(out);
+    return true;
+}
+
+bool DecodeUtf8(std::string_view utf8, std::u32string& characters) {
+    characters.clear();
+    for (size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                   : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) return false;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; k++) {
+            auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        characters += c;
+        i += static_cast<size_t>(length);
+    }
+    return true;
+}
+
 int CodePage::byteOf(char32_t character) const {
     if (character < 0x80) return static_cast<int>(character);
     if (character == 0xFFFD) return -1;  // stands for the bytes the page leaves undefined

@@ -28,6 +28,9 @@ public:
 
     char32_t unicode(unsigned char byte) const { return unicode_[byte]; }
     std::string toUtf8(std::string_view bytes) const;
+    // The bytes of a UTF-8 text in this page. Gives false, with the first character the
+    // page lacks in `lacking` (0: the text is not valid UTF-8), when one does not convert.
+    bool fromUtf8(std::string_view utf8, std::string& bytes, char32_t& lacking) const;
     // The byte of a Unicode character, or -1 when the page has none.
     int byteOf(char32_t character) const;
 
@@ -38,5 +41,9 @@ private:
     unsigned char upper_[256];
     unsigned char lower_[256];
 };
+
+// The characters of a UTF-8 text; false when it is not valid UTF-8 (a stray or missing
+// continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+bool DecodeUtf8(std::string_view utf8, std::u32string& characters);
 
 }  // namespace tryit
