@@ -103,6 +103,14 @@ std::string BrowseTable(Session& session, const std::string& path) {
     return "";
 }
 
+// A stop signal or the end of the terminal: by now the library is closed and the
+// terminal given back (or left alone when it is gone).
+int Ended(const TerminalEnded& e) {
+    std::cout.flush();
+    std::cerr << e.reason << '\n';
+    return e.status;
+}
+
 int RunTable(const Options& o) {
     std::string stopped;
     try {
@@ -110,6 +118,8 @@ int RunTable(const Options& o) {
         Session session(terminal, o.module);
         terminal.attach(session);
         stopped = BrowseTable(session, o.file);
+    } catch (const TerminalEnded& e) {
+        return Ended(e);
     } catch (const std::exception& e) {
         stopped = std::string("vela-host: ") + e.what();
     }
@@ -146,6 +156,8 @@ int RunProgram(const Options& o) {
             program::Interpreter(session, o.file).run(parsed);
             terminal.waitForKey();
         }
+    } catch (const TerminalEnded& e) {
+        return Ended(e);
     } catch (const program::ProgramStopped& e) {
         stopped = e.what();
     } catch (const std::exception& e) {
