@@ -41,7 +41,9 @@ bool modesSaved = false;
 struct termios shellModes;
 char exitSequences[256];
 size_t exitLength = 0;
+#if !defined(__WINE__)
 alignas(16) char signalStack[64 * 1024];
+#endif
 
 // Async-signal-safe: the saved modes and the exit sequences, straight to the terminal.
 void WriteBackTerminal() {
