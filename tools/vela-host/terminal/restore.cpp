@@ -1,5 +1,7 @@
 #include "restore.h"
 
+#include "wine_faults.h"
+
 #include <ncurses.h>
 #include <term.h>
 #include <termios.h>
@@ -15,7 +17,7 @@ namespace tryit::term {
 namespace {
 
 // Wine turns faults into the program's own exceptions on a signal stack of its own: a
-// winelib build leaves the fault signals to it.
+// winelib build leaves the fault signals to it (see wine_faults.h).
 #if defined(__WINE__)
 constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT};
 constexpr int kOnStack = 0;
@@ -133,6 +135,7 @@ void GuardTerminal() {
     for (int signal : kFatalSignals) Install(slot, signal, OnFatalSignal, kOnStack);
     for (int signal : kStopSignals) Install(slot, signal, OnStopSignal, kOnStack);
     InstallResize(slot);
+    GuardWineFaults(WriteBackTerminal);
 }
 
 void LearnExitSequences() {
