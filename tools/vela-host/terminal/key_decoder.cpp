@@ -174,7 +174,6 @@ std::optional<KeyEvent> Decode(RawInput in, const CodePage& page) {
     return KeyEvent{static_cast<uint32_t>(byte), alt};
 }
 
-
 // ---------------------------------------------------------------------------------------
 // Cutting the bytes into inputs.
 

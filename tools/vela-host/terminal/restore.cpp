@@ -26,7 +26,7 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGAB
 constexpr int kOnStack = SA_ONSTACK;
 #endif
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr int kSignalCount = sizeof(kFatalSignals) / sizeof(int) + sizeof(kStopSignals) / sizeof(int) + 1;
+constexpr int kSignalCount = sizeof(kFatalSignals) / sizeof(int) + sizeof(kStopSignals) / sizeof(int) + 1;   // and SIGWINCH
 
 struct Saved {
     int signal;
@@ -51,7 +51,7 @@ alignas(16) char signalStack[64 * 1024];
 void WriteBackTerminal() {
     if (!running || gone) return;
     running = 0;
-    if (modesSaved) tcsetattr(STDOUT_FILENO, TCSAFLUSH, &shellModes);
+    if (modesSaved) tcsetattr(STDOUT_FILENO, TCSANOW, &shellModes);
     for (size_t done = 0; done < exitLength;) {
         ssize_t n = write(STDOUT_FILENO, exitSequences + done, exitLength - done);
         if (n <= 0) break;

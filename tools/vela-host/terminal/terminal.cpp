@@ -270,11 +270,8 @@ void TerminalFrontend::pause(Browse& browse, double seconds) {
     auto nextIdle = Clock::now() + kIdleEvery;
     while (!browse.closed() && !ending_ && Clock::now() < end) {
         Input in = next(MillisecondsUntil(std::min(nextIdle, end)));
-        if (in.kind == Input::kKey) {
-            handle(browse, in);
-            return;
-        }
         handle(browse, in);
+        if (in.kind == Input::kKey) return;
         if (in.kind == Input::kNothing) {
             idle(browse);
             nextIdle = Clock::now() + kIdleEvery;
