@@ -19,6 +19,19 @@
 
 namespace {
 
+// How a fault ends the program once the terminal is given back: by the signal, unless a
+// handler that was there before ours takes it (AddressSanitizer's reports it and aborts).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELA_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(VELA_TEST_SANITIZED) || defined(__SANITIZE_ADDRESS__)
+constexpr int kFaultStatus = 128 + SIGABRT;
+#else
+constexpr int kFaultStatus = 128 + SIGSEGV;
+#endif
+
 using tryit_test::BuildDir;
 using tryit_test::Quoted;
 using tryit_test::ReadFile;
@@ -101,7 +114,7 @@ TEST_F(TerminalEnding, StopSignalsEndWithTheirStatusAndAWord) {
 }
 
 // A fault: the handler gives the terminal back on its own stack and the signal ends the
-// program as it would have (the shell sees 128 + 11).
+// program as it would have (the shell sees 128 + 11; see kFaultStatus).
 TEST_F(TerminalEnding, AFatalSignalRestoresTheTerminal) {
     TmuxPane pane(BrowseCommand(), sampleDir);
     ASSERT_TRUE(pane.started());
@@ -112,7 +125,7 @@ TEST_F(TerminalEnding, AFatalSignalRestoresTheTerminal) {
     ASSERT_EQ(::kill(pid, SIGSEGV), 0) << std::strerror(errno);
     int status = -1;
     ASSERT_TRUE(pane.waitForExit(status)) << pane.screen().dump();
-    EXPECT_EQ(status, 128 + SIGSEGV);
+    EXPECT_EQ(status, kFaultStatus);
     ExpectTerminalRestored(pane);
 }
 
