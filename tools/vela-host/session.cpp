@@ -7,6 +7,7 @@ namespace tryit {
 
 namespace {
 
+// The cursor to the start of the next line; on the last line the window scrolls up one.
 void NewLine(vhost::Window& w) {
     w.column = 0;
     if (w.row + 1 < static_cast<int>(w.grid.size())) {
@@ -14,8 +15,9 @@ void NewLine(vhost::Window& w) {
         return;
     }
     if (!w.grid.empty()) {
+        std::string blank(w.grid.back().size(), ' ');
         w.grid.erase(w.grid.begin());
-        w.grid.push_back(std::string(static_cast<size_t>(w.width), ' '));
+        w.grid.push_back(std::move(blank));
     }
     w.row = std::max(0, static_cast<int>(w.grid.size()) - 1);
 }

@@ -13,3 +13,29 @@ INDEX ON UPPER(LAST) TAG LAST
 KEYBOARD "smi{ESC}"
 BROWSE
 ? ROW(), COL(), VELASEARCH()
+* On the window's last line (row 24) ? scrolls the window up: the cursor stays there.
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+?
+? ROW(), COL()
