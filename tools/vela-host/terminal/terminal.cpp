@@ -174,10 +174,7 @@ void TerminalFrontend::awaitPersonKey() {
 Input TerminalFrontend::next(int milliseconds) {
     Input in = input_.read(milliseconds);
     if (in.kind == Input::kResize) FollowWindowSize();
-    if (in.kind == Input::kStop && !ending_) {
-        int signal = StopSignal();
-        ending_ = TerminalEnded{128 + signal, StopReason(signal)};
-    }
+    if (in.kind == Input::kStop) noteStopSignal();
     if (in.kind == Input::kGone && !ending_) {
         ForgetTerminal();
         ending_ = TerminalEnded{kHangupStatus, "vela-host: the terminal went away"};
@@ -185,7 +182,14 @@ Input TerminalFrontend::next(int milliseconds) {
     return in;
 }
 
-void TerminalFrontend::throwIfEnding() const {
+void TerminalFrontend::noteStopSignal() {
+    int signal = StopSignal();
+    if (signal != 0 && !ending_) ending_ = TerminalEnded{128 + signal, StopReason(signal)};
+}
+
+// Also for a stop signal that came while nothing was read (a program that only prints).
+void TerminalFrontend::throwIfEnding() {
+    noteStopSignal();
     if (ending_) throw *ending_;
 }
 

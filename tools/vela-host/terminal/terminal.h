@@ -58,7 +58,8 @@ private:
     void showBox(const std::string& text, term::BoxKind kind);
     void awaitPersonKey();
     term::Input next(int milliseconds);
-    void throwIfEnding() const;
+    void noteStopSignal();
+    void throwIfEnding();
     void fit(Browse& browse);
     void handle(Browse& browse, const term::Input& in);
     void deliver(Browse& browse, const BufferedKey& buffered);
