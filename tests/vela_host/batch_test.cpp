@@ -41,6 +41,7 @@ const GoldenCase kCases[] = {
     {"national", 0},
     {"browse_keys", 0},
     {"functions", 0},
+    {"cursor", 0},
     {"parse_error", 1},
     {"missing_table", 1},
     {"unknown_field", 1},

@@ -205,4 +205,88 @@ TEST_F(TerminalBrowse, BoxesWaitForAKey) {
     EXPECT_EQ(status, 1) << "the library's error counts";
 }
 
+// The inline display after `?`: the key goes at the cursor, right after the printed
+// text on its line, which stays whole.
+TEST_F(TerminalBrowse, InlineDisplayFollowsWhatQuestionMarkPrinted) {
+    std::string programPath = ProgramFile("inline_after.prg",
+                                          "USE customers\n"
+                                          "INDEX ON UPPER(LAST) TAG LAST\n"
+                                          "_VDBLCLICK = 60\n"
+                                          "? 'Inline here ->'\n"
+                                          "=VELAINIT('U', '', '*')\n"
+                                          "BROWSE\n");
+    TmuxPane pane(tryit_test::HostCommand() + " " + Quoted(programPath), sampleDir);
+    ASSERT_TRUE(pane.started());
+    Screen s;
+    ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("CUSTOMERS"); }, s)) << s.dump();
+    ASSERT_TRUE(pane.type("smi"));
+    EXPECT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("VELASEARCH() \"SMI\""); }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("Escape"));
+    EXPECT_TRUE(pane.waitFor([](const Screen& s) {
+        return s.contains("Press any key") && s.contains("Inline here ->SMI");
+    }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("x"));
+    ExpectCleanExit(pane);
+}
+
+// A typed-ahead pause of a day: the person's key ends it and is handled as usual. Typed
+// letters are searched; Esc closes the browse.
+TEST_F(TerminalBrowse, APersonsKeyEndsATypedAheadPause) {
+    std::string programPath = ProgramFile("pause.prg",
+                                          "USE customers\n"
+                                          "INDEX ON UPPER(LAST) TAG LAST\n"
+                                          "=VELAINIT('U', '', 'Seek:')\n"
+                                          "KEYBOARD '{PAUSE 86400}'\n"
+                                          "BROWSE TITLE 'First'\n"
+                                          "KEYBOARD '{PAUSE 86400}'\n"
+                                          "BROWSE TITLE 'Second'\n"
+                                          "? 'after the pauses'\n");
+    TmuxPane pane(tryit_test::HostCommand() + " " + Quoted(programPath), sampleDir);
+    ASSERT_TRUE(pane.started());
+    Screen s;
+    ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains(" First "); }, s)) << s.dump();
+    int record = FirstInOrder("SMI");
+    ASSERT_GT(record, 0);
+    ASSERT_TRUE(pane.type("smi"));
+    EXPECT_TRUE(pane.waitFor([&](const Screen& s) { return ShowsRecord(s, record); }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("Escape"));   // ends the first browse
+    // The second browse starts in its pause; Esc ends the pause and the browse.
+    ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains(" Second "); }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("Escape"));
+    EXPECT_TRUE(pane.waitFor([](const Screen& s) {
+        return s.contains("after the pauses") && s.contains("Press any key");
+    }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("x"));
+    ExpectCleanExit(pane);
+}
+
+// Sequences of no key of the host between typed letters (a mouse report, an unknown
+// function key, bracketed paste markers around pasted letters) leave only the letters
+// in the key.
+TEST_F(TerminalBrowse, UnknownSequencesStayOutOfTheKey) {
+    TmuxPane pane(tryit_test::HostCommand() + " customers.dbf", sampleDir);
+    ASSERT_TRUE(pane.started());
+    Screen s;
+    ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("CUSTOMERS") && s.contains("Seek:"); }, s))
+        << s.dump();
+    ASSERT_TRUE(pane.type("s\x1b[<0;12;4M\x1b[<0;12;4m\x1b[99~\x1b[200~mi\x1b[201~"));
+    EXPECT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("VELASEARCH() \"SMI\""); }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("Escape"));
+    ExpectCleanExit(pane);
+}
+
+// Below 80 columns the library's own window (columns 55 to 78) is moved left to end at
+// the last column: the label and the key stay in sight.
+TEST_F(TerminalBrowse, ANarrowTerminalShowsTheKey) {
+    TmuxPane pane(tryit_test::HostCommand() + " customers.dbf", sampleDir, TmuxPane::Options{60, 24, true});
+    ASSERT_TRUE(pane.started());
+    Screen s;
+    ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("CUSTOMERS") && s.contains("Seek:"); }, s))
+        << s.dump();
+    ASSERT_TRUE(pane.type("smi"));
+    EXPECT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("Seek:SMI"); }, s)) << s.dump();
+    ASSERT_TRUE(pane.press("Escape"));
+    ExpectCleanExit(pane);
+}
+
 }  // namespace

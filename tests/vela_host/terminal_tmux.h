@@ -1,6 +1,6 @@
-// A terminal for the tests: the real vela-host in a tmux pane of 100 by 30 on a tmux
-// server of this test program's own, keys sent as a person types them, the screen read
-// back with its attributes. Only the session started here is ever killed.
+// A terminal for the tests: the real vela-host in a tmux pane (100 by 30 unless asked
+// otherwise) on a tmux server of this test program's own, keys sent as a person types them,
+// the screen read back with its attributes. Only the session started here is ever killed.
 #pragma once
 
 #include <unistd.h>
@@ -79,12 +79,20 @@ struct Screen {
 
 class TmuxPane {
 public:
+    // The pane's size, and whether its shell stays after the program ended (so that the
+    // screen can still be read) or ends as soon as it wrote the status.
+    struct Options {
+        int columns = 100, lines = 30;
+        bool keepPane = true;
+    };
+
     // Runs `command` (a shell command line) in `directory` with a UTF-8 locale, on a
-    // terminal of 100 columns by 30 lines. The pane's shell waits for the program and
-    // writes its exit status to a file: tmux itself sometimes misses the end of a pane's
-    // process under load (it stays a zombie, the pane never dead), so the status comes
-    // from the shell that reaped it.
-    TmuxPane(const std::string& command, const std::string& directory) {
+    // terminal of 100 columns by 30 lines unless `options` say otherwise. The pane's shell
+    // waits for the program and writes its exit status to a file: tmux itself sometimes
+    // misses the end of a pane's process under load (it stays a zombie, the pane never
+    // dead), so the status comes from the shell that reaped it.
+    TmuxPane(const std::string& command, const std::string& directory) : TmuxPane(command, directory, Options{}) {}
+    TmuxPane(const std::string& command, const std::string& directory, Options options) {
         static std::atomic<int> sessions{0};
         socket_ = "vela-tests-" + std::to_string(getpid());
         name_ = "vela-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
@@ -92,8 +100,9 @@ public:
         std::remove(statusFile_.c_str());
         std::string run = "cd " + Quoted(directory) + " && LANG=C.UTF-8 LC_ALL= " + command + "; echo $? > " +
                           Quoted(statusFile_ + ".part") + " && mv " + Quoted(statusFile_ + ".part") + " " +
-                          Quoted(statusFile_) + "; sleep 600";
-        started_ = Run(tmux("new-session -d -s " + name_ + " -x 100 -y 30 " + Quoted(run)));
+                          Quoted(statusFile_) + (options.keepPane ? "; sleep 600" : "");
+        started_ = Run(tmux("new-session -d -s " + name_ + " -x " + std::to_string(options.columns) + " -y " +
+                            std::to_string(options.lines) + " " + Quoted(run)));
     }
     ~TmuxPane() {
         if (started_) Run(tmux("kill-session -t " + name_));
@@ -103,6 +112,13 @@ public:
     TmuxPane& operator=(const TmuxPane&) = delete;
 
     bool started() const { return started_; }
+    // Ends the session now, as closing its terminal does: the pane's terminal goes away.
+    bool kill() {
+        if (!started_) return false;
+        started_ = false;
+        return Run(tmux("kill-session -t " + name_));
+    }
+
     bool type(const std::string& utf8) const { return Run(tmux("send-keys -t " + name_ + " -l " + Quoted(utf8))); }
     bool press(const std::string& keyName) const { return Run(tmux("send-keys -t " + name_ + " " + keyName)); }
 

@@ -113,6 +113,14 @@ std::string BrowseTable(Session& session, const std::string& path) {
     return "";
 }
 
+// A stop signal or the end of the terminal: by now the library is closed and the
+// terminal given back (or left alone when it is gone).
+int Ended(const TerminalEnded& e) {
+    std::cout.flush();
+    std::cerr << e.reason << '\n';
+    return e.status;
+}
+
 int RunTable(const Options& o) {
     std::string stopped;
     try {
@@ -120,6 +128,8 @@ int RunTable(const Options& o) {
         Session session(terminal, o.defaultModule());
         terminal.attach(session);
         stopped = BrowseTable(session, o.file);
+    } catch (const TerminalEnded& e) {
+        return Ended(e);
     } catch (const std::exception& e) {
         stopped = std::string("vela-host: ") + e.what();
     }
@@ -163,6 +173,8 @@ int RunProgram(const Options& o) {
             errors = session.errorsReported();
             terminal.waitForKey();
         }
+    } catch (const TerminalEnded& e) {
+        return Ended(e);
     } catch (const std::exception& e) {
         stopped = std::string("vela-host: ") + e.what();
     }

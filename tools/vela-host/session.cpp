@@ -1,10 +1,35 @@
 #include "session.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tryit {
 
 namespace {
+
+// The cursor to the start of the next line; on the last line the window scrolls up one.
+void NewLine(vhost::Window& w) {
+    w.column = 0;
+    if (w.row + 1 < static_cast<int>(w.grid.size())) {
+        w.row = std::max(0, w.row + 1);
+        return;
+    }
+    if (!w.grid.empty()) {
+        std::string blank(w.grid.back().size(), ' ');
+        w.grid.erase(w.grid.begin());
+        w.grid.push_back(std::move(blank));
+    }
+    w.row = std::max(0, static_cast<int>(w.grid.size()) - 1);
+}
+
+// Past the window's last column the text is cut; the cursor still moves on.
+void WriteAtCursor(vhost::Window& w, const std::string& text) {
+    std::string& row = w.grid[static_cast<size_t>(w.row)];
+    for (char c : text) {
+        if (w.column >= 0 && w.column < static_cast<int>(row.size())) row[static_cast<size_t>(w.column)] = c;
+        w.column++;
+    }
+}
 
 std::string Shown(const vhost::Outcome& error) {
     if (error.userError) return error.errorMessage;
@@ -51,6 +76,13 @@ bool Session::loadLibrary(const std::string& path, std::string& reason) {
 void Session::releaseLibrary() {
     host_.unload();
     reportHostEvents();
+}
+
+void Session::print(const std::string& line) {
+    vhost::Window& w = host_.window(host_.currentWindow());
+    NewLine(w);
+    if (!w.grid.empty()) WriteAtCursor(w, line);
+    frontend_.print(line);
 }
 
 void Session::reportHostEvents() {

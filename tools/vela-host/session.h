@@ -45,6 +45,12 @@ public:
     // The code page of the open table; cp437 while none is open.
     const CodePage& codePage() const;
 
+    // One line of `?`, as the host prints it: a new line in the current output window (the
+    // window scrolls up when the cursor is on its last row), the text from its first
+    // column, the cursor after the last character; then the frontend shows it. ROW() and
+    // COL(), and so the library's inline display, see the cursor there.
+    void print(const std::string& line);
+
     // Shows what the host showed since the last look: errors the library raised, message
     // boxes, the bell. Every call and every event is followed by one look.
     void reportHostEvents();

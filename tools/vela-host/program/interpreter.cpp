@@ -200,7 +200,7 @@ void Interpreter::print(const Statement& s) {
         if (i > 0) line += ' ';
         line += Shown(evaluator_.eval(s.values[i]));
     }
-    session_.frontend().print(line);
+    session_.print(line);
 }
 
 void Interpreter::browse(const Statement& s) {

@@ -17,12 +17,24 @@ Frame FrameOf(const std::string& border) {
     return {b(0), b(1), b(2), b(3), b(4), b(5), b(6), b(7)};
 }
 
+// How far a window that ends past the screen's edge moves back so that it ends on the
+// last column (row); one larger than the screen starts at 0.
+int ShiftToFit(int first, int last, int screen) {
+    if (last < screen) return 0;
+    return -std::min(first, last - (screen - 1));
+}
+
+// A window that does not fit on a small screen is placed so that it does: moved left to
+// end at the last column, up to end on the last line. The window keeps its rectangle; only
+// where it is drawn changes.
 void DrawLibraryWindow(const vhost::Window& w, const CodePage& page) {
-    for (int r = w.top + 1; r < w.bottom; r++) PutBlanks({r, w.left + 1}, w.right - w.left - 1);
-    DrawFrame({w.top, w.left}, {w.bottom, w.right}, FrameOf(w.border));
-    int rows = std::min(static_cast<int>(w.grid.size()), w.bottom - w.top - 1);
+    int left = w.left + ShiftToFit(w.left, w.right, COLS), right = w.right + (left - w.left);
+    int top = w.top + ShiftToFit(w.top, w.bottom, LINES), bottom = w.bottom + (top - w.top);
+    for (int r = top + 1; r < bottom; r++) PutBlanks({r, left + 1}, right - left - 1);
+    DrawFrame({top, left}, {bottom, right}, FrameOf(w.border));
+    int rows = std::min(static_cast<int>(w.grid.size()), bottom - top - 1);
     for (int r = 0; r < rows; r++) {
-        PutBytes({w.top + 1 + r, w.left + 1}, w.grid[static_cast<size_t>(r)], page, 0, w.right - w.left - 1);
+        PutBytes({top + 1 + r, left + 1}, w.grid[static_cast<size_t>(r)], page, 0, right - left - 1);
     }
 }
 

@@ -10,8 +10,9 @@
 
 namespace tryit::term {
 
-// Every window of the library that is shown and not taken away, at its screen rectangle,
-// with its border from its border bytes and its grid text in the code page.
+// Every window of the library that is shown and not taken away, at its screen rectangle
+// (moved in from the edge where it does not fit on the screen), with its border from its
+// border bytes and its grid text in the code page.
 void DrawLibraryWindows(vhost::Host& host, const CodePage& page);
 
 // A box centred on the screen holding these lines (UTF-8); an error box has a double

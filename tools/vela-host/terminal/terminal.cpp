@@ -7,13 +7,14 @@
 #include "terminal/restore.h"
 
 #include <ncurses.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 namespace tryit {
 
@@ -23,8 +24,7 @@ using namespace term;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kIdleEvery = std::chrono::milliseconds(50);
-constexpr size_t kLinesKept = 500;
-constexpr int kEscDelayMs = 25;
+constexpr int kHangupStatus = 128 + SIGHUP;
 
 // Only a UTF-8 LC_CTYPE: the library's fallback case conversion is the C library's, and
 // a UTF-8 locale leaves it as in "C" for the bytes above 127.
@@ -47,6 +47,28 @@ std::string Shown(const vhost::Outcome& outcome, const CodePage& page) {
     }
 }
 
+int MillisecondsUntil(Clock::time_point when) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+std::string StopReason(int signal) {
+    switch (signal) {
+    case SIGTERM: return "vela-host: terminated (SIGTERM)";
+    case SIGINT: return "vela-host: interrupted (SIGINT)";
+    case SIGHUP: return "vela-host: hangup (SIGHUP)";
+    default: return "vela-host: stopped by signal " + std::to_string(signal);
+    }
+}
+
+// Curses takes the terminal's new size.
+void FollowWindowSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+}
+
 }  // namespace
 
 TerminalFrontend::TerminalFrontend() {
@@ -61,20 +83,21 @@ TerminalFrontend::~TerminalFrontend() {
 
 void TerminalFrontend::start() {
     if (started_) return;
-    SetUnicodeTerminal(UseUtf8Locale());
+    bool utf8 = UseUtf8Locale();
+    SetUnicodeTerminal(utf8);
+    // The handlers come first: curses then leaves the signals to them.
+    GuardTerminal();
     if (newterm(nullptr, stdout, stdin) == nullptr) {
+        RestoreTerminal();
         throw std::runtime_error("cannot start the terminal (TERM names no terminal curses knows)");
     }
     started_ = true;
-    GuardTerminal();
+    LearnExitSequences();
     raw();                 // Ctrl+C, Ctrl+Q, Ctrl+S and Ctrl+Z arrive as keys
     noecho();
     nonl();                // Enter arrives as 13
-    keypad(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    set_escdelay(kEscDelayMs);
     curs_set(0);
-    input_.start();
+    input_.start(utf8);
 }
 
 const CodePage& TerminalFrontend::page() const {
@@ -84,9 +107,9 @@ const CodePage& TerminalFrontend::page() const {
 // ---------------------------------------------------------------------------------------
 // What the host shows.
 
-void TerminalFrontend::print(const std::string& line) {
-    lines_.push_back(page().toUtf8(line));
-    if (lines_.size() > kLinesKept) lines_.pop_front();
+// The line is in the screen window already (Session::print): it only needs showing.
+void TerminalFrontend::print(const std::string&) {
+    throwIfEnding();
     start();
     if (browse_ == nullptr) redraw();
 }
@@ -96,11 +119,13 @@ void TerminalFrontend::message(const std::string& text) { showBox(text, BoxKind:
 void TerminalFrontend::error(const std::string& text) { showBox(text, BoxKind::kError); }
 
 void TerminalFrontend::bell() {
+    if (ending_) return;
     start();
     beep();
 }
 
 void TerminalFrontend::showBox(const std::string& text, BoxKind kind) {
+    if (ending_) return;
     start();
     Box box{SplitLines(page().toUtf8(text)), kind};
     box_ = &box;
@@ -111,18 +136,20 @@ void TerminalFrontend::showBox(const std::string& text, BoxKind kind) {
 }
 
 void TerminalFrontend::waitForKey() {
+    throwIfEnding();
     start();
     footer_ = "Press any key";
     redraw();
     awaitPersonKey();
     footer_.clear();
+    throwIfEnding();
 }
 
 // A key of the person (not of the keyboard buffer, which is the browse's typeahead);
 // a resize meanwhile redraws.
 void TerminalFrontend::awaitPersonKey() {
-    for (;;) {
-        Input in = input_.read(-1);
+    while (!ending_) {
+        Input in = next(-1);
         if (in.kind == Input::kKey) return;
         if (in.kind == Input::kResize) {
             if (browse_ != nullptr) fit(*browse_);
@@ -131,10 +158,35 @@ void TerminalFrontend::awaitPersonKey() {
     }
 }
 
+// The next input; a stop signal or the end of the terminal marks the program's end.
+// After the terminal went away nothing more is drawn or read.
+Input TerminalFrontend::next(int milliseconds) {
+    Input in = input_.read(milliseconds);
+    if (in.kind == Input::kResize) FollowWindowSize();
+    if (in.kind == Input::kStop) noteStopSignal();
+    if (in.kind == Input::kGone && !ending_) {
+        ForgetTerminal();
+        ending_ = TerminalEnded{kHangupStatus, "vela-host: the terminal went away"};
+    }
+    return in;
+}
+
+void TerminalFrontend::noteStopSignal() {
+    int signal = StopSignal();
+    if (signal != 0 && !ending_) ending_ = TerminalEnded{128 + signal, StopReason(signal)};
+}
+
+// Also for a stop signal that came while nothing was read (a program that only prints).
+void TerminalFrontend::throwIfEnding() {
+    noteStopSignal();
+    if (ending_) throw *ending_;
+}
+
 // ---------------------------------------------------------------------------------------
 // Drawing.
 
 void TerminalFrontend::redraw() {
+    if (ending_) return;
     erase();
     if (browse_ != nullptr) {
         DrawBrowse(*browse_, status_);
@@ -146,18 +198,13 @@ void TerminalFrontend::redraw() {
     refresh();
 }
 
-// The screen behind the browse: the latest lines `?` printed, over them what the library
-// wrote into the screen window (an inline display set up while no browse ran writes
-// there, at the screen's cursor), and the footer.
+// The screen behind the browse: the screen window as `?` and the library wrote it (an
+// inline display set up while no browse ran writes there, at the screen's cursor, after
+// what `?` printed last), and the footer.
 void TerminalFrontend::drawScreen() {
-    int rows = LINES - 1;
-    int first = std::max(0, static_cast<int>(lines_.size()) - rows);
-    for (int r = 0; first + r < static_cast<int>(lines_.size()); r++) {
-        PutText({r, 0}, lines_[static_cast<size_t>(first + r)]);
-    }
     if (session_ != nullptr) {
         const vhost::Window& screen = session_->host().window(session_->host().currentWindow());
-        PutWrittenText(screen.grid, {0, 0}, rows, COLS, page());
+        PutWrittenText(screen.grid, {0, 0}, LINES - 1, COLS, page());
     }
     if (!footer_.empty()) PutText({LINES - 1, 0}, footer_, A_REVERSE);
 }
@@ -196,49 +243,65 @@ void TerminalFrontend::idle(Browse& browse) {
     browse.idle();
 }
 
-// A pause of the keyboard buffer: idle events for that many real seconds; what the
-// person types meanwhile waits.
+// What the person did: a resize fits the browse to the screen, a key goes to the browse.
+void TerminalFrontend::handle(Browse& browse, const Input& in) {
+    if (in.kind == Input::kResize) {
+        fit(browse);
+    } else if (in.kind == Input::kKey) {
+        if (auto key = Decode(in.raw, page())) {
+            clock_.sync(session_->host().now);
+            browse.key(*key);
+        }
+    }
+}
+
+// A pause of the keyboard buffer: idle events for that many real seconds. The person's
+// keys come first: a key pressed meanwhile ends the pause and is handled at once; the
+// keys buffered after the pause follow it.
 void TerminalFrontend::pause(Browse& browse, double seconds) {
     auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (!browse.closed() && Clock::now() < end) {
-        std::this_thread::sleep_for(std::min<Clock::duration>(kIdleEvery, end - Clock::now()));
-        idle(browse);
+    auto nextIdle = Clock::now() + kIdleEvery;
+    while (!browse.closed() && !ending_ && Clock::now() < end) {
+        Input in = next(MillisecondsUntil(std::min(nextIdle, end)));
+        handle(browse, in);
+        if (in.kind == Input::kKey) return;
+        if (in.kind == Input::kNothing) {
+            idle(browse);
+            nextIdle = Clock::now() + kIdleEvery;
+        }
         refreshStatus();
         redraw();
     }
 }
 
 void TerminalFrontend::run(Browse& browse) {
+    throwIfEnding();
     start();
     browse_ = &browse;
     fit(browse);
     refreshStatus();
     redraw();
     auto nextIdle = Clock::now() + kIdleEvery;
-    while (!browse.closed()) {
+    while (!browse.closed() && !ending_) {
         std::deque<BufferedKey>& keyboard = session_->keyboard();
         if (!keyboard.empty()) {
-            BufferedKey next = keyboard.front();
+            BufferedKey buffered = keyboard.front();
             keyboard.pop_front();
-            deliver(browse, next);
+            deliver(browse, buffered);
         } else {
-            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextIdle - Clock::now());
-            Input in = input_.read(static_cast<int>(std::max<long long>(0, wait.count())));
+            Input in = next(MillisecondsUntil(nextIdle));
             if (in.kind == Input::kNothing) {
                 idle(browse);
                 nextIdle = Clock::now() + kIdleEvery;
-            } else if (in.kind == Input::kResize) {
-                fit(browse);
-            } else if (auto key = Decode(in.raw, page(), input_.extended())) {
-                clock_.sync(session_->host().now);
-                browse.key(*key);
             }
+            handle(browse, in);
         }
-        if (browse.closed()) break;
+        if (browse.closed() || ending_) break;
         refreshStatus();
         redraw();
     }
     browse_ = nullptr;
+    throwIfEnding();
     redraw();
 }
 

@@ -1,7 +1,7 @@
 // The terminal frontend of vela-host: the browse drawn with curses, the person's keys
 // turned into the host's key events, idle events on the real clock, the library's
 // windows over the browse, message and error boxes, the bell, and the screen behind the
-// browse where `?` prints.
+// browse where `?` prints. A stop signal or the end of the terminal ends the program.
 #pragma once
 
 #include "frontend.h"
@@ -10,7 +10,7 @@
 #include "terminal/input.h"
 #include "terminal/overlays.h"
 
-#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,15 @@ namespace tryit {
 
 class Session;
 struct BufferedKey;
+
+// The program is to end: a stop signal came (status 128 + its number) or the terminal
+// went away (status 129, as a hangup). Thrown only where no library call is under way
+// (at a BROWSE, a line of `?`, the wait at the end), so that the program unwinds and
+// the library is closed as on any unload; boxes asked for meanwhile return at once.
+struct TerminalEnded {
+    int status;
+    std::string reason;   // for standard error, once the terminal is given back
+};
 
 class TerminalFrontend : public Frontend {
 public:
@@ -48,7 +57,11 @@ private:
     void refreshStatus();
     void showBox(const std::string& text, term::BoxKind kind);
     void awaitPersonKey();
+    term::Input next(int milliseconds);
+    void noteStopSignal();
+    void throwIfEnding();
     void fit(Browse& browse);
+    void handle(Browse& browse, const term::Input& in);
     void deliver(Browse& browse, const BufferedKey& buffered);
     void pause(Browse& browse, double seconds);
     void idle(Browse& browse);
@@ -59,7 +72,7 @@ private:
     term::InputReader input_;
     term::HostClock clock_;
     term::BrowseStatus status_;
-    std::deque<std::string> lines_;   // what `?` printed, in UTF-8
+    std::optional<TerminalEnded> ending_;   // set once the program is to end
 
     struct Box {
         std::vector<std::string> lines;
