@@ -289,7 +289,7 @@ TEST_F(Manual, NamesWhatTheLibraryReadsFromTheHost) {
 // The library's own error numbers, named once in the boundary header.
 TEST_F(Manual, GivesEveryErrorNumberOfTheLibrary) {
     std::string records = ReadFile(fs::path(source) / "src/bridge/records.h");
-    static const std::regex kError(R"(kError\w+\s*=\s*([0-9]+))");
+    static const std::regex kError(R"(VELA_CONSTANT\(\w+,\s*kError\w+,\s*([0-9]+)\))");
     size_t count = 0;
     for (std::sregex_iterator it(records.begin(), records.end(), kError), end; it != end; ++it, count++) {
         std::string entry = "| Error " + (*it)[1].str() + " |";
