@@ -12,7 +12,7 @@ BatchFrontend::BatchFrontend(std::ostream& out) : out_(out) {}
 
 void BatchFrontend::print(const std::string& line) { out_ << line << '\n'; }
 
-void BatchFrontend::message(const std::string& text) { out_ << text << '\n'; }
+void BatchFrontend::message(const std::string& text, const std::string&) { out_ << text << '\n'; }
 
 void BatchFrontend::error(const std::string& text) { out_ << text << '\n'; }
 

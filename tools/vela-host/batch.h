@@ -21,7 +21,7 @@ public:
     explicit BatchFrontend(std::ostream& out);
 
     void print(const std::string& line) override;
-    void message(const std::string& text) override;
+    void message(const std::string& text, const std::string& button) override;
     void error(const std::string& text) override;
     void bell() override { bells_++; }
     void run(Browse& browse) override;
