@@ -7,7 +7,14 @@ INDEX ON STR(CUSTNO, 10) TAG CUSTNO
 =VELAPERS('calc')
 =VELAPERS('keylen', 10)
 =VELAINIT("A")
-KEYBOARD "102345"
+* Only a whole number is found: the digits before the last make numbers the
+* index does not hold, so each is a seek that fails, and the record pointer
+* goes back to where it was (after the bell, with BELL on).
+GO 5
+KEYBOARD "10234"
+BROWSE
+? "[" + VELASEARCH() + "]", VELAFOUND(), CUSTNO
+KEYBOARD "5"
 BROWSE
 ? "[" + VELASEARCH() + "]", VELAFOUND(), CUSTNO
 * Backspace shortens the key as typed, not the padding.

@@ -10,4 +10,13 @@ BROWSE TITLE "Customers"
 KEYBOARD "bak"
 BROWSE TITLE "Orders"
 ? LAST, VELASEARCH()
+* A BROWSE without TITLE has the table's alias as its title, in upper case.
+* "Customers" is not "CUSTOMERS": nothing is sought there either.
+KEYBOARD "kin"
+BROWSE
+? LAST, VELASEARCH()
+=VELAINIT("U", "", "", "CUSTOMERS")
+KEYBOARD "kin"
+BROWSE
+? LAST, VELASEARCH()
 =VELACANC()

@@ -3,13 +3,15 @@
 
 It must hold exactly vela50.dll (a stripped 32-bit PE with the one export), Vela.doc
 (what scripts/manual_text.py makes of docs/Vela.md: code page 437, CRLF line ends, at
-most 79 characters a line), README.txt (plain ASCII, CRLF, at most 79 characters) and
+most 79 characters a line), README.txt (docs/zip-README.txt with the version: plain
+ASCII, CRLF, at most 79 characters), records.h (the boundary header, unchanged) and
 examples/ with every example program of the repository, unchanged, and the sample
 table they use.
 
     scripts/check_dist.py build/dist/vela50-5.00.zip
 """
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -73,6 +75,17 @@ def made_manual():
             return f.read()
 
 
+def made_readme():
+    with open(os.path.join(ROOT, "docs/zip-README.txt"), "rb") as f:
+        return f.read().replace(b"@VERSION@", version().encode())
+
+
+def version():
+    with open(os.path.join(ROOT, "src/functions/status_functions.cpp")) as f:
+        found = re.search(r'^const char kVersionText\[\] = "([^"]*)";$', f.read(), re.M)
+    return found.group(1) if found else "?"
+
+
 def check_table(data):
     # dBase header: version, date, record count, header length, record length; the
     # language driver byte at 29 (0x02: code page 850).
@@ -88,7 +101,7 @@ def main():
         raise SystemExit("usage: check_dist.py ZIP")
     path = sys.argv[1]
     examples = sorted(f for f in os.listdir(os.path.join(ROOT, "examples")) if f.endswith(".prg"))
-    wanted = {"vela50.dll", "Vela.doc", "README.txt", "examples/customers.dbf"}
+    wanted = {"vela50.dll", "Vela.doc", "README.txt", "records.h", "examples/customers.dbf"}
     wanted |= {"examples/" + f for f in examples}
     with zipfile.ZipFile(path) as archive:
         if archive.testzip() is not None:
@@ -104,7 +117,13 @@ def main():
         doc_lines = check_text("Vela.doc", doc, ascii_only=False)
         if doc != made_manual():
             problem("Vela.doc: not what scripts/manual_text.py makes of docs/Vela.md")
-        check_text("README.txt", read("README.txt"), ascii_only=True)
+        readme = read("README.txt")
+        check_text("README.txt", readme, ascii_only=True)
+        if readme.replace(b"\r\n", b"\n") != made_readme():
+            problem("README.txt: not docs/zip-README.txt with the version filled in")
+        with open(os.path.join(ROOT, "src/bridge/records.h"), "rb") as source:
+            if read("records.h") != source.read():
+                problem("records.h: differs from the repository's src/bridge/records.h")
         for f in examples:
             with open(os.path.join(ROOT, "examples", f), "rb") as source:
                 if read("examples/" + f) != source.read():

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the distribution a host programmer unpacks, build/dist/vela50-<version>.zip:
 # vela50.dll (the win32 build, stripped), Vela.doc (the manual as plain text, code page
-# 437, CRLF), examples/ (the manual's programs and the sample table they use) and
-# README.txt; then checks what it made. The version is the text VELAVERS() returns.
+# 437, CRLF), records.h (the boundary header, for those who write a host), examples/
+# (the manual's programs and the sample table they use) and README.txt (from
+# docs/zip-README.txt: a quick start and troubleshooting); then checks what it made.
+# The version is the text VELAVERS() returns.
 #   bash scripts/dist.sh            # into build/dist
 #   bash scripts/dist.sh FOLDER     # into another folder (the distribution test does)
 set -euo pipefail
@@ -25,17 +27,8 @@ i686-w64-mingw32-strip -o "$stage/vela50.dll" build/win32/vela50.dll
 python3 scripts/manual_text.py docs/Vela.md "$stage/Vela.doc"
 mkdir "$stage/examples"
 cp examples/*.prg build/linux32/sample/customers.dbf "$stage/examples/"
-sed 's/$/\r/' > "$stage/README.txt" <<TEXT
-Vela $version - incremental search for the host's browse windows
-
-  vela50.dll   the library: copy it beside your application and load it
-               with SET LIBRARY TO vela50
-  Vela.doc     the manual: every function, key, setting and message
-  examples\\    the manual's example programs and the sample table they
-               use, customers.dbf (code page 850, as the programs are)
-
-Start with the first program of the manual, examples\\first.prg.
-TEXT
+cp src/bridge/records.h "$stage/records.h"
+sed "s/@VERSION@/$version/; s/\$/\r/" docs/zip-README.txt > "$stage/README.txt"
 
 zip="$out/vela50-$version.zip"
 mkdir -p "$out"

@@ -6,6 +6,10 @@ characters, so that it reads in any editor of the host's era. It knows the Markd
 the manual is written in: headings, paragraphs, lists (with code blocks inside),
 fenced code blocks, pipe tables, code spans and HTML comments.
 
+Everything it prints must exist in code page 437, so that each example reads in
+Vela.doc as it runs; only a screen picture (a block after a "<!-- screen" comment),
+which shows what a terminal showed, prints a letter 437 lacks without its accent.
+
     scripts/manual_text.py docs/Vela.md build/dist/Vela.doc
 """
 import re
@@ -16,7 +20,7 @@ import unicodedata
 WIDTH = 79
 CODE_INDENT = 4
 
-# Letters code page 437 lacks and that have no accent to drop.
+# Letters code page 437 lacks and that have no accent to drop (in screen pictures).
 PLAIN_LETTERS = {"ø": "o", "Ø": "O", "ð": "d", "Ð": "D", "þ": "th", "Þ": "TH"}
 
 
@@ -86,10 +90,12 @@ def convert(markdown):
         if out and out[-1] != "":
             out.append("")
 
+    screen = False
     while i < len(lines):
         line = lines[i]
         stripped = line.strip()
         if not stripped or (stripped.startswith("<!--") and stripped.endswith("-->")):
+            screen = screen or stripped.startswith("<!-- screen")
             i += 1
             continue
         indent = len(line) - len(line.lstrip())
@@ -99,6 +105,9 @@ def convert(markdown):
                 j += 1
             blank()
             body = [l[indent:] if l[:indent].isspace() else l for l in lines[i + 1:j]]
+            if screen:
+                body = [plain(l) for l in body]
+                screen = False
             out += code_block(body, indent + CODE_INDENT)
             out.append("")
             i = j + 1
@@ -141,20 +150,27 @@ def convert(markdown):
     return out
 
 
-def to_cp437(text):
-    """The text in code page 437; a letter it lacks loses its accent."""
-    out = bytearray()
+def plain(text):
+    """A line of a screen picture with each letter code page 437 lacks made plain."""
+    out = ""
     for ch in text:
         try:
-            out += ch.encode("cp437")
-            continue
+            ch.encode("cp437")
+            out += ch
         except UnicodeEncodeError:
-            pass
-        plain = PLAIN_LETTERS.get(ch) or unicodedata.normalize("NFD", ch)[0]
-        if not plain.isascii():
-            raise SystemExit(f"manual_text: no code page 437 form for {ch!r}")
-        out += plain.encode("ascii")
-    return bytes(out)
+            out += PLAIN_LETTERS.get(ch) or unicodedata.normalize("NFD", ch)[0]
+    return out
+
+
+def to_cp437(text):
+    """The text in code page 437; a character it lacks stops the conversion."""
+    try:
+        return text.encode("cp437")
+    except UnicodeEncodeError as error:
+        number = text.count("\n", 0, error.start)
+        line = text.split("\n")[number].rstrip("\r")
+        raise SystemExit(f"manual_text: {text[error.start]!r}, which code page 437 lacks, in line "
+                         f"{number + 1} of the text (only a screen picture may show it): {line}")
 
 
 def main():

@@ -4,7 +4,8 @@
 # the try-it program on the DLL (its golden programs, the examples and a terminal
 # browse); asan32 as linux32, with AddressSanitizer and UBSan; the linux32 suite under
 # valgrind memcheck; and the fuzzer for a bounded time (VELA_FUZZ_SECONDS, default 120).
-# Installs the toolchains first when they are missing. Give step names to run only those:
+# Installs the toolchains first when they are missing. Prints the seconds each step took.
+# Give step names to run only those:
 #   bash scripts/test.sh linux32 valgrind
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -14,7 +15,14 @@ steps=("$@")
 
 export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started_wineserver=0
-cleanup() { if [ "$started_wineserver" = 1 ]; then wineserver -k 2>/dev/null || true; fi; }
+step_running=
+cleanup() {
+  local status=$?
+  if [ -n "$step_running" ] && [ "$status" != 0 ]; then
+    echo "=== $step_running failed after $((SECONDS - started)) s"
+  fi
+  if [ "$started_wineserver" = 1 ]; then wineserver -k 2>/dev/null || true; fi
+}
 trap cleanup EXIT
 
 run_preset() {
@@ -44,13 +52,25 @@ run_valgrind() {
   return "$status"
 }
 
-for step in "${steps[@]}"; do
-  echo "=== $step"
-  case "$step" in
-    linux32|win32|winelib|asan32) run_preset "$step" ;;
+run_step() {
+  case "$1" in
+    linux32|win32|winelib|asan32) run_preset "$1" ;;
     valgrind) run_valgrind ;;
     fuzz) bash scripts/fuzz.sh "${VELA_FUZZ_SECONDS:-120}" ;;
-    *) echo "unknown step $step" >&2; exit 2 ;;
+    *) echo "unknown step $1" >&2; exit 2 ;;
   esac
+}
+
+# Each step's seconds, printed as it ends and again at the end, so that the time the
+# whole run takes in CI stays visible as steps are added.
+timings=()
+for step in "${steps[@]}"; do
+  echo "=== $step"
+  started=$SECONDS step_running=$step
+  run_step "$step"
+  step_running=
+  timings+=("$step $((SECONDS - started)) s")
+  echo "=== $step took $((SECONDS - started)) s"
 done
 echo "all passed: ${steps[*]}"
+printf '  %s\n' "${timings[@]}" "total $SECONDS s"

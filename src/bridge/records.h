@@ -2,12 +2,42 @@
 // laid out byte for byte, with its size and field offsets checked at compile time.
 // The library and the emulated host both include this header; nothing else defines
 // these layouts. All words are 32-bit little-endian; addresses are 32-bit.
+// A host may be written in C (C11, or C99 with the compiler's _Static_assert) or in C++:
+// the header reads the same in both.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
-static_assert(sizeof(void*) == 4, "vela50 is a 32-bit module: records hold addresses in 32-bit words");
+// A compile-time check, and a named constant usable as an array size, in C and in C++.
+#ifdef __cplusplus
+#define VELA_ASSERT(condition) static_assert(condition, #condition)
+#define VELA_CONSTANT(type, name, value) constexpr type name = value
+#define VELA_ENUM(name, type) enum name : type
+#else
+#define VELA_ASSERT(condition) _Static_assert(condition, #condition)
+#define VELA_CONSTANT(type, name, value) enum { name = value }
+#define VELA_ENUM(name, type) enum name
+#endif
+
+// Each record is also a type name of its own in C.
+typedef struct EntryRequest EntryRequest;
+typedef struct HostValue HostValue;
+typedef struct HostLocator HostLocator;
+typedef struct ParamBlock ParamBlock;
+typedef struct HostEvent HostEvent;
+typedef struct FunctionEntry FunctionEntry;
+typedef struct FunctionTable FunctionTable;
+typedef struct ServiceRequest ServiceRequest;
+typedef struct WindowRect WindowRect;
+typedef struct WindowBorder WindowBorder;
+typedef struct CursorPosition CursorPosition;
+typedef struct ClearRect ClearRect;
+typedef struct MessageButtons MessageButtons;
+typedef struct HandleTable HandleTable;
+typedef struct PointerRegistry PointerRegistry;
+
+VELA_ASSERT(sizeof(void*) == 4);  // a 32-bit module: records hold addresses in 32-bit words
 
 // The one calling convention of the boundary: DispatchAPI and the host's service entry.
 #if defined(_WIN32)
@@ -28,7 +58,7 @@ static_assert(sizeof(void*) == 4, "vela50 is a 32-bit module: records hold addre
 
 // Size of the EntryRequest area the emulated host reserves; the library never relies on
 // it: it reads only as many ParamBlock slots as the block's count and its own needs allow.
-constexpr int kEntryAreaBytes = 2 + 36 * 32;
+VELA_CONSTANT(int, kEntryAreaBytes, 2 + 36 * 32);
 
 struct EntryRequest {
     uint32_t argA;        // first argument; result word of ops 0, 2, 6, 11, 14, 16, 18
@@ -39,14 +69,14 @@ struct EntryRequest {
     uint8_t unused28[8];  // not read
     uint8_t area[kEntryAreaBytes];  // a ParamBlock (op 1) or a HostEvent (op 11)
 };
-static_assert(offsetof(EntryRequest, argA) == 0);
-static_assert(offsetof(EntryRequest, argB) == 4);
-static_assert(offsetof(EntryRequest, op) == 20);
-static_assert(offsetof(EntryRequest, routine) == 24);
-static_assert(offsetof(EntryRequest, area) == 36);
+VELA_ASSERT(offsetof(EntryRequest, argA) == 0);
+VELA_ASSERT(offsetof(EntryRequest, argB) == 4);
+VELA_ASSERT(offsetof(EntryRequest, op) == 20);
+VELA_ASSERT(offsetof(EntryRequest, routine) == 24);
+VELA_ASSERT(offsetof(EntryRequest, area) == 36);
 
 // DispatchAPI operations.
-enum EntryOp : uint32_t {
+VELA_ENUM(EntryOp, uint32_t) {
     kOpInit = 0,             // store the thread context, then as kOpTable
     kOpCallFunction = 1,     // routine(ParamBlock*)
     kOpAllocHandle = 2,      // argA = AllocHandle(argA, low 16 bits of argB)
@@ -61,7 +91,7 @@ enum EntryOp : uint32_t {
     kOpLast = 18,
 };
 
-constexpr uint32_t kTableCookie = 5000;  // second result word of ops 0 and 14
+VELA_CONSTANT(uint32_t, kTableCookie, 5000);  // second result word of ops 0 and 14
 
 // Host value: a parameter, a loaded variable, an evaluated expression or a result.
 // Packed to 4 so that `real` lies at byte 12 on both targets (Windows would align it to 8).
@@ -78,13 +108,13 @@ struct HostValue {
     uint8_t unused32[4];
 };
 #pragma pack(pop)
-static_assert(sizeof(HostValue) == 36);
-static_assert(offsetof(HostValue, type) == 0);
-static_assert(offsetof(HostValue, width) == 2);
-static_assert(offsetof(HostValue, length) == 4);
-static_assert(offsetof(HostValue, integer) == 8);
-static_assert(offsetof(HostValue, real) == 12);
-static_assert(offsetof(HostValue, handle) == 28);
+VELA_ASSERT(sizeof(HostValue) == 36);
+VELA_ASSERT(offsetof(HostValue, type) == 0);
+VELA_ASSERT(offsetof(HostValue, width) == 2);
+VELA_ASSERT(offsetof(HostValue, length) == 4);
+VELA_ASSERT(offsetof(HostValue, integer) == 8);
+VELA_ASSERT(offsetof(HostValue, real) == 12);
+VELA_ASSERT(offsetof(HostValue, handle) == 28);
 
 // Reference to a host variable or array element: in a by-reference ParamBlock slot, or
 // filled by HostFindVariable.
@@ -97,17 +127,17 @@ struct HostLocator {
     int16_t subscript2;   // column, from 1; 0 for a plain variable
 };
 #pragma pack(pop)
-static_assert(sizeof(HostLocator) == 13);
-static_assert(offsetof(HostLocator, opaque) == 1);
-static_assert(offsetof(HostLocator, subscriptCount) == 7);
-static_assert(offsetof(HostLocator, subscript1) == 9);
-static_assert(offsetof(HostLocator, subscript2) == 11);
+VELA_ASSERT(sizeof(HostLocator) == 13);
+VELA_ASSERT(offsetof(HostLocator, opaque) == 1);
+VELA_ASSERT(offsetof(HostLocator, subscriptCount) == 7);
+VELA_ASSERT(offsetof(HostLocator, subscript1) == 9);
+VELA_ASSERT(offsetof(HostLocator, subscript2) == 11);
 
 // The parameters of an op 1 call: a 16-bit count, then 36-byte slots back to back.
 // A slot holds a HostValue, or a HostLocator in its first 13 bytes when it starts with 'R'.
 // Slots are not 4-aligned (they start at byte 2): read them with memcpy only.
-constexpr int kParamSlotBytes = 36;
-constexpr int kParamBlockMaxSlots = (kEntryAreaBytes - 2) / kParamSlotBytes;
+VELA_CONSTANT(int, kParamSlotBytes, 36);
+VELA_CONSTANT(int, kParamBlockMaxSlots, (kEntryAreaBytes - 2) / kParamSlotBytes);
 
 #pragma pack(push, 1)
 struct ParamBlock {
@@ -115,9 +145,9 @@ struct ParamBlock {
     uint8_t slots[kParamBlockMaxSlots][kParamSlotBytes];
 };
 #pragma pack(pop)
-static_assert(offsetof(ParamBlock, count) == 0);
-static_assert(offsetof(ParamBlock, slots) == 2);
-static_assert(sizeof(ParamBlock) <= sizeof(EntryRequest::area));
+VELA_ASSERT(offsetof(ParamBlock, count) == 0);
+VELA_ASSERT(offsetof(ParamBlock, slots) == 2);
+VELA_ASSERT(sizeof(ParamBlock) <= sizeof(((EntryRequest*)0)->area));
 
 // An event delivered through op 11.
 #pragma pack(push, 1)
@@ -130,18 +160,18 @@ struct HostEvent {
     uint32_t modifiers;   // 0x1000 Shift, 0x2000 Ctrl, 0x4000 Alt; may be rewritten
 };
 #pragma pack(pop)
-static_assert(sizeof(HostEvent) == 36);
-static_assert(offsetof(HostEvent, kind) == 0);
-static_assert(offsetof(HostEvent, time) == 2);
-static_assert(offsetof(HostEvent, keyCode) == 18);
-static_assert(offsetof(HostEvent, modifiers) == 32);
+VELA_ASSERT(sizeof(HostEvent) == 36);
+VELA_ASSERT(offsetof(HostEvent, kind) == 0);
+VELA_ASSERT(offsetof(HostEvent, time) == 2);
+VELA_ASSERT(offsetof(HostEvent, keyCode) == 18);
+VELA_ASSERT(offsetof(HostEvent, modifiers) == 32);
 
-enum HostEventKind : uint16_t { kEventIdle = 0, kEventKey = 17 };
+VELA_ENUM(HostEventKind, uint16_t) { kEventIdle = 0, kEventKey = 17 };
 
 // The routine shapes DispatchAPI calls (conventions are the library's own).
-using FunctionRoutine = void (*)(ParamBlock* params);
-using TwoWordRoutine = void (*)(uint32_t argA, uint32_t argB);
-using EventRoutine = int32_t (*)(uint32_t argA, HostEvent* event);
+typedef void (*FunctionRoutine)(ParamBlock* params);
+typedef void (*TwoWordRoutine)(uint32_t argA, uint32_t argB);
+typedef int32_t (*EventRoutine)(uint32_t argA, HostEvent* event);
 
 // The header of the library's function table and its rows; both in the library's data.
 #pragma pack(push, 1)
@@ -157,19 +187,18 @@ struct FunctionTable {
     FunctionEntry* entries;
 };
 #pragma pack(pop)
-static_assert(sizeof(FunctionEntry) == 14);
-static_assert(offsetof(FunctionEntry, name) == 0);
-static_assert(offsetof(FunctionEntry, routine) == 4);
-static_assert(offsetof(FunctionEntry, paramCount) == 8);
-static_assert(offsetof(FunctionEntry, paramTypes) == 10);
-static_assert(sizeof(FunctionTable) == 10);
-static_assert(offsetof(FunctionTable, next) == 0);
-static_assert(offsetof(FunctionTable, count) == 4);
-static_assert(offsetof(FunctionTable, entries) == 6);
+VELA_ASSERT(sizeof(FunctionEntry) == 14);
+VELA_ASSERT(offsetof(FunctionEntry, name) == 0);
+VELA_ASSERT(offsetof(FunctionEntry, routine) == 4);
+VELA_ASSERT(offsetof(FunctionEntry, paramCount) == 8);
+VELA_ASSERT(offsetof(FunctionEntry, paramTypes) == 10);
+VELA_ASSERT(sizeof(FunctionTable) == 10);
+VELA_ASSERT(offsetof(FunctionTable, next) == 0);
+VELA_ASSERT(offsetof(FunctionTable, count) == 4);
+VELA_ASSERT(offsetof(FunctionTable, entries) == 6);
 
-struct ServiceRequest;
-using ServiceEntry = int32_t(VELA_FASTCALL*)(ServiceRequest* request);
-using DispatchEntry = int32_t(VELA_FASTCALL*)(EntryRequest* request);
+typedef int32_t(VELA_FASTCALL* ServiceEntry)(ServiceRequest* request);
+typedef int32_t(VELA_FASTCALL* DispatchEntry)(EntryRequest* request);
 
 // ---------------------------------------------------------------------------------------
 // Service side: what the library hands to the host's service entry.
@@ -183,17 +212,17 @@ struct ServiceRequest {
     uint32_t status;   // 0 before each call; not read afterwards
     uint32_t extra;    // address of a further record (services 41, 48, 82)
 };
-static_assert(sizeof(ServiceRequest) == 28);
-static_assert(offsetof(ServiceRequest, argA) == 0);
-static_assert(offsetof(ServiceRequest, argB) == 4);
-static_assert(offsetof(ServiceRequest, argC) == 8);
-static_assert(offsetof(ServiceRequest, argD) == 12);
-static_assert(offsetof(ServiceRequest, service) == 16);
-static_assert(offsetof(ServiceRequest, status) == 20);
-static_assert(offsetof(ServiceRequest, extra) == 24);
+VELA_ASSERT(sizeof(ServiceRequest) == 28);
+VELA_ASSERT(offsetof(ServiceRequest, argA) == 0);
+VELA_ASSERT(offsetof(ServiceRequest, argB) == 4);
+VELA_ASSERT(offsetof(ServiceRequest, argC) == 8);
+VELA_ASSERT(offsetof(ServiceRequest, argD) == 12);
+VELA_ASSERT(offsetof(ServiceRequest, service) == 16);
+VELA_ASSERT(offsetof(ServiceRequest, status) == 20);
+VELA_ASSERT(offsetof(ServiceRequest, extra) == 24);
 
 // The host services the library calls, by number.
-enum HostService : uint32_t {
+VELA_ENUM(HostService, uint32_t) {
     kHostPutChar = 1,
     kHostReturn = 11,
     kHostRecordPosition = 12,
@@ -219,11 +248,11 @@ enum HostService : uint32_t {
 };
 
 // Fixed words of some services; the host gives them no meaning the library relies on.
-constexpr uint32_t kWindowOptions = 0x920;   // HostOpenWindow argB
-constexpr uint32_t kWindowShow = 3;          // HostWindowState: show
-constexpr uint32_t kWindowRemove = 1;        // HostWindowState: off the screen for good
-constexpr int kWindowTitleBytes = 80;        // HostWindowTitle buffer, terminator included
-constexpr uint32_t kBellChar = 7;
+VELA_CONSTANT(uint32_t, kWindowOptions, 0x920);   // HostOpenWindow argB
+VELA_CONSTANT(uint32_t, kWindowShow, 3);          // HostWindowState: show
+VELA_CONSTANT(uint32_t, kWindowRemove, 1);        // HostWindowState: off the screen for good
+VELA_CONSTANT(int, kWindowTitleBytes, 80);        // HostWindowTitle buffer, terminator included
+VELA_CONSTANT(uint32_t, kBellChar, 7);
 
 // Records passed by address with some services.
 struct WindowRect { int32_t left, top, right, bottom; };              // service 41 argA
@@ -231,25 +260,25 @@ struct WindowBorder { uint32_t zero; const char* border; };           // service
 struct CursorPosition { int32_t column, row, one; };                   // service 44 argB
 struct ClearRect { int32_t left, top, right, bottom, zero, one; };     // service 48 extra
 struct MessageButtons { const char* first; const char* second; const char* third; };  // 82
-static_assert(sizeof(WindowRect) == 16);
-static_assert(sizeof(WindowBorder) == 8);
-static_assert(sizeof(CursorPosition) == 12);
-static_assert(sizeof(ClearRect) == 24);
-static_assert(sizeof(MessageButtons) == 12);
+VELA_ASSERT(sizeof(WindowRect) == 16);
+VELA_ASSERT(sizeof(WindowBorder) == 8);
+VELA_ASSERT(sizeof(CursorPosition) == 12);
+VELA_ASSERT(sizeof(ClearRect) == 24);
+VELA_ASSERT(sizeof(MessageButtons) == 12);
 
 // ---------------------------------------------------------------------------------------
 // The shared handle tables, in host memory, one pair per host thread.
 
-using MemHandle = uint32_t;   // slot number; 0 names nothing
+typedef uint32_t MemHandle;   // slot number; 0 names nothing
 
 struct HandleTable {
     uint16_t hint;       // slot where the search for a free slot starts
     uint16_t capacity;   // number of slots, slot 0 included
     uint32_t slots[];    // block reference of MemHandle i; 0 when free
 };
-static_assert(offsetof(HandleTable, hint) == 0);
-static_assert(offsetof(HandleTable, capacity) == 2);
-static_assert(offsetof(HandleTable, slots) == 4);
+VELA_ASSERT(offsetof(HandleTable, hint) == 0);
+VELA_ASSERT(offsetof(HandleTable, capacity) == 2);
+VELA_ASSERT(offsetof(HandleTable, slots) == 4);
 
 #pragma pack(push, 1)
 struct PointerRegistry {
@@ -259,15 +288,15 @@ struct PointerRegistry {
     uint32_t slots[];    // pointer registered under id i; 0 when free
 };
 #pragma pack(pop)
-static_assert(offsetof(PointerRegistry, hint) == 0);
-static_assert(offsetof(PointerRegistry, count) == 2);
-static_assert(offsetof(PointerRegistry, capacity) == 4);
-static_assert(offsetof(PointerRegistry, slots) == 6);
+VELA_ASSERT(offsetof(PointerRegistry, hint) == 0);
+VELA_ASSERT(offsetof(PointerRegistry, count) == 2);
+VELA_ASSERT(offsetof(PointerRegistry, capacity) == 4);
+VELA_ASSERT(offsetof(PointerRegistry, slots) == 6);
 
 // A block: a 16-bit tag, then the data HandlePtr points to.
-constexpr uint32_t kBlockHeaderBytes = 2;
-constexpr uint16_t kLibraryTag = 16;   // tag of every block the library allocates
+VELA_CONSTANT(uint32_t, kBlockHeaderBytes, 2);
+VELA_CONSTANT(uint16_t, kLibraryTag, 16);   // tag of every block the library allocates
 
 // Error numbers the library raises itself.
-constexpr uint32_t kErrorHandle = 182;     // allocating or resizing a handle failed
-constexpr uint32_t kErrorParamType = 901;  // a parameter of the wrong type letter
+VELA_CONSTANT(uint32_t, kErrorHandle, 182);     // allocating or resizing a handle failed
+VELA_CONSTANT(uint32_t, kErrorParamType, 901);  // a parameter of the wrong type letter

@@ -2,6 +2,9 @@
 // - each marked code block holds exactly the file of examples/ it names (programs and
 //   outputs are in code page 850, as the sample table; the manual in UTF-8), and every
 //   file there is shown;
+// - Vela.doc, the manual as plain text in code page 437, prints every example file as it
+//   is: read back from code page 437 it is the file, so a program copied from it runs
+//   and prints what Vela.doc shows;
 // - (each example program runs in batch beside the sample table and prints its .out:
 //   batch_test.cpp, on each build's module);
 // - the manual has an entry for every function of the function table, names every
@@ -116,6 +119,66 @@ TEST_F(Manual, ShowsEveryExampleFileAsItIs) {
         EXPECT_TRUE(files.count(name) == 1) << "docs/Vela.md marks a block for examples/" << name << ", which is missing";
     }
     EXPECT_FALSE(files.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Vela.doc as scripts/manual_text.py makes it: its lines in UTF-8, read from code page 437.
+
+std::vector<std::string> LinesOf(const std::string& text, const std::string& end) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t stop = text.find(end, start);
+        if (stop == std::string::npos) stop = text.size();
+        std::string line = text.substr(start, stop - start);
+        lines.push_back(line.erase(line.find_last_not_of(' ') + 1));   // as the text prints it
+        start = stop + end.size();
+    }
+    return lines;
+}
+
+std::vector<std::string> PlainTextLines(const std::string& source) {
+    fs::path doc = fs::path(BuildDir()) / "manual_test_Vela.doc";
+    std::string command = "python3 '" + source + "/scripts/manual_text.py' '" + source + "/docs/Vela.md' '" +
+                          doc.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    return LinesOf(tryit::CodePage::Numbered(437)->toUtf8(ReadFile(doc)), "\r\n");
+}
+
+// Where the lines stand in the text, each after the same indentation; npos if nowhere.
+size_t FindBlock(const std::vector<std::string>& text, const std::vector<std::string>& block) {
+    for (size_t at = 0; !block.empty() && at + block.size() <= text.size(); at++) {
+        const std::string& first = text[at];
+        if (first.size() < block[0].size() || first.compare(first.size() - block[0].size(), std::string::npos, block[0]) != 0) {
+            continue;
+        }
+        std::string indent = first.substr(0, first.size() - block[0].size());
+        if (indent.find_first_not_of(' ') != std::string::npos) continue;
+        bool all = true;
+        for (size_t i = 0; all && i < block.size(); i++) {
+            all = text[at + i] == (block[i].empty() ? "" : indent + block[i]);
+        }
+        if (all) return at;
+    }
+    return std::string::npos;
+}
+
+TEST_F(Manual, PlainTextPrintsEveryExampleAsItRuns) {
+    ASSERT_FALSE(BuildDir().empty()) << "VELA_BUILD_DIR names the build folder";
+    std::vector<std::string> doc = PlainTextLines(source);
+    ASSERT_FALSE(doc.empty()) << "scripts/manual_text.py made no Vela.doc";
+    const tryit::CodePage& cp850 = *tryit::CodePage::Numbered(850);
+    size_t count = 0;
+    for (const char* extension : {".prg", ".out"}) {
+        for (const fs::path& file : ExampleFiles(extension)) {
+            std::vector<std::string> lines = LinesOf(cp850.toUtf8(ReadFile(file)), "\n");
+            EXPECT_NE(FindBlock(doc, lines), std::string::npos)
+                << "Vela.doc does not print examples/" << file.filename().string()
+                << " as it is: read back from code page 437 some line differs";
+            count++;
+        }
+    }
+    EXPECT_GT(count, 0u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -289,7 +352,7 @@ TEST_F(Manual, NamesWhatTheLibraryReadsFromTheHost) {
 // The library's own error numbers, named once in the boundary header.
 TEST_F(Manual, GivesEveryErrorNumberOfTheLibrary) {
     std::string records = ReadFile(fs::path(source) / "src/bridge/records.h");
-    static const std::regex kError(R"(kError\w+\s*=\s*([0-9]+))");
+    static const std::regex kError(R"(VELA_CONSTANT\(\w+,\s*kError\w+,\s*([0-9]+)\))");
     size_t count = 0;
     for (std::sregex_iterator it(records.begin(), records.end(), kError), end; it != end; ++it, count++) {
         std::string entry = "| Error " + (*it)[1].str() + " |";

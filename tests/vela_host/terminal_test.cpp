@@ -189,12 +189,15 @@ TEST_F(TerminalBrowse, BoxesWaitForAKey) {
     ASSERT_TRUE(pane.started());
     Screen s;
     const std::string usage = "usage: =VelaPers('Type', [value])";
-    EXPECT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("Incremental browse search") && s.contains("press a key"); }, s))
+    // The about box shows the button the library gave it; the error box says a key closes it.
+    EXPECT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("Incremental browse search") && s.contains("[ Ok ]"); }, s))
         << s.dump();
+    EXPECT_FALSE(s.contains("press a key")) << s.dump();
     EXPECT_FALSE(s.contains(usage)) << "the error waits for the first box\n" << s.dump();
     ASSERT_TRUE(pane.press("Enter"));
-    EXPECT_TRUE(pane.waitFor([&](const Screen& s) { return s.contains(usage) && !s.contains("Incremental browse search"); }, s))
-        << s.dump();
+    EXPECT_TRUE(pane.waitFor([&](const Screen& s) {
+        return s.contains(usage) && s.contains("press a key") && !s.contains("Incremental browse search");
+    }, s)) << s.dump();
     ASSERT_TRUE(pane.press("Space"));
     EXPECT_TRUE(pane.waitFor([&](const Screen& s) {
         return s.contains("after the boxes") && s.contains("Press any key") && !s.contains(usage);

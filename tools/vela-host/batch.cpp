@@ -12,7 +12,7 @@ BatchFrontend::BatchFrontend(std::ostream& out, OutputEncoding encoding) : out_(
 
 void BatchFrontend::print(const std::string& line) { write(line); }
 
-void BatchFrontend::message(const std::string& text) { write(text); }
+void BatchFrontend::message(const std::string& text, const std::string&) { write(text); }
 
 void BatchFrontend::error(const std::string& text) { write(text); }
 

@@ -28,7 +28,7 @@ public:
     void attach(Session& session) { session_ = &session; }
 
     void print(const std::string& line) override;
-    void message(const std::string& text) override;
+    void message(const std::string& text, const std::string& button) override;
     void error(const std::string& text) override;
     void bell() override { bells_++; }
     void run(Browse& browse) override;

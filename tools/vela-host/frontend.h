@@ -12,7 +12,8 @@ class Frontend {
 public:
     virtual ~Frontend() = default;
     virtual void print(const std::string& line) = 0;    // one line of `?`, code page bytes
-    virtual void message(const std::string& text) = 0;  // a message box; a key closes it
+    // A message box with the button the library named ("" for none); a key closes it.
+    virtual void message(const std::string& text, const std::string& button) = 0;
     virtual void error(const std::string& text) = 0;    // the host's error box: "Error N" or a message
     virtual void bell() = 0;
     // Runs the browse until it closes: keys from the keyboard buffer first, then (in the

@@ -50,6 +50,12 @@ bool EndsWithDbf(const std::string& name) {
     return end == ".dbf";
 }
 
+// A module named without a folder is the file of that name in the current folder, as a
+// person means it; the loader would look for such a name on the system's library path.
+std::string ModuleArgument(const std::string& path) {
+    return path.find_first_of("/\\:") == std::string::npos ? "./" + path : path;
+}
+
 std::optional<Options> ParseCommandLine(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; i++) {
@@ -61,7 +67,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
         } else if (a == "--raw") {
             o.raw = true;
         } else if (a == "--module" && i + 1 < argc) {
-            o.module = argv[++i];
+            o.module = ModuleArgument(argv[++i]);
         } else if (a.rfind("--", 0) == 0 || !o.file.empty()) {
             return std::nullopt;
         } else {

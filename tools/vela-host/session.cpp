@@ -36,6 +36,14 @@ std::string Shown(const vhost::Outcome& error) {
     return "Error " + std::to_string(static_cast<int32_t>(error.errorNumber));
 }
 
+// The box's button as the library named it: the first of its three texts that is given.
+std::string ButtonOf(const vhost::MessageBox& box) {
+    for (const std::string& button : box.buttons) {
+        if (!button.empty()) return button;
+    }
+    return "";
+}
+
 }  // namespace
 
 // The host's loader throws with the reason; the message says which module it was.
@@ -87,7 +95,10 @@ void Session::print(const std::string& line) {
 
 void Session::reportHostEvents() {
     while (errorsSeen_ < host_.errors.size()) reportError(Shown(host_.errors[errorsSeen_++]));
-    while (boxesSeen_ < host_.boxes.size()) frontend_.message(host_.boxes[boxesSeen_++].text);
+    while (boxesSeen_ < host_.boxes.size()) {
+        const vhost::MessageBox& box = host_.boxes[boxesSeen_++];
+        frontend_.message(box.text, ButtonOf(box));
+    }
     for (; bellsSeen_ < host_.bells; bellsSeen_++) frontend_.bell();
 }
 

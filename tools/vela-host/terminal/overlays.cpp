@@ -53,8 +53,8 @@ void DrawLibraryWindows(vhost::Host& host, const CodePage& page) {
     }
 }
 
-void DrawCentredBox(const std::vector<std::string>& lines, BoxKind kind) {
-    const std::string hint = kind == BoxKind::kNotice ? "" : "press a key";
+void DrawCentredBox(const std::vector<std::string>& lines, BoxKind kind, const std::string& button) {
+    const std::string hint = kind == BoxKind::kNotice ? "" : button.empty() ? "press a key" : "[ " + button + " ]";
     int width = Width(hint) + 2;
     for (const std::string& line : lines) width = std::max(width, Width(line));
     width = std::min(width + 4, COLS);

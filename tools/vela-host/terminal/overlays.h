@@ -16,8 +16,9 @@ namespace tryit::term {
 void DrawLibraryWindows(vhost::Host& host, const CodePage& page);
 
 // A box centred on the screen holding these lines (UTF-8); an error box has a double
-// frame. The line below the text tells that a key closes it.
+// frame. Its bottom line shows the button a message box was given ("[ Ok ]"), or else
+// tells that a key closes it.
 enum class BoxKind { kMessage, kError, kNotice };
-void DrawCentredBox(const std::vector<std::string>& lines, BoxKind kind);
+void DrawCentredBox(const std::vector<std::string>& lines, BoxKind kind, const std::string& button = "");
 
 }  // namespace tryit::term

@@ -114,7 +114,9 @@ void TerminalFrontend::print(const std::string&) {
     if (browse_ == nullptr) redraw();
 }
 
-void TerminalFrontend::message(const std::string& text) { showBox(text, BoxKind::kMessage); }
+void TerminalFrontend::message(const std::string& text, const std::string& button) {
+    showBox(text, BoxKind::kMessage, button);
+}
 
 void TerminalFrontend::error(const std::string& text) { showBox(text, BoxKind::kError); }
 
@@ -124,10 +126,10 @@ void TerminalFrontend::bell() {
     beep();
 }
 
-void TerminalFrontend::showBox(const std::string& text, BoxKind kind) {
+void TerminalFrontend::showBox(const std::string& text, BoxKind kind, const std::string& button) {
     if (ending_) return;
     start();
-    Box box{SplitLines(page().toUtf8(text)), kind};
+    Box box{SplitLines(page().toUtf8(text)), kind, page().toUtf8(button)};
     box_ = &box;
     redraw();
     awaitPersonKey();
@@ -194,7 +196,7 @@ void TerminalFrontend::redraw() {
         drawScreen();
     }
     if (session_ != nullptr) DrawLibraryWindows(session_->host(), page());
-    if (box_ != nullptr) DrawCentredBox(box_->lines, box_->kind);
+    if (box_ != nullptr) DrawCentredBox(box_->lines, box_->kind, box_->button);
     refresh();
 }
 

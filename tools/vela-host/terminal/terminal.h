@@ -41,7 +41,7 @@ public:
     void attach(Session& session) { session_ = &session; }
 
     void print(const std::string& line) override;
-    void message(const std::string& text) override;
+    void message(const std::string& text, const std::string& button) override;
     void error(const std::string& text) override;
     void bell() override;
     void run(Browse& browse) override;
@@ -55,7 +55,7 @@ private:
     void redraw();
     void drawScreen();
     void refreshStatus();
-    void showBox(const std::string& text, term::BoxKind kind);
+    void showBox(const std::string& text, term::BoxKind kind, const std::string& button = "");
     void awaitPersonKey();
     term::Input next(int milliseconds);
     void noteStopSignal();
@@ -77,6 +77,7 @@ private:
     struct Box {
         std::vector<std::string> lines;
         term::BoxKind kind;
+        std::string button;   // the message box's button, in UTF-8
     };
     const Box* box_ = nullptr;     // the box waiting for its key
     std::string footer_;           // the screen's last line ("Press any key")
