@@ -1,6 +1,7 @@
 * SET EXACT is the host's own: with it ON a seek finds only a whole index
 * key, so a partly typed key finds nothing and the record pointer goes back
 * (after the bell, with BELL on).
+SET LIBRARY TO vela50
 USE customers
 INDEX ON UPPER(LAST) TAG LAST
 SET EXACT ON
