@@ -312,7 +312,7 @@ int32_t Host::event(uint16_t kind, uint32_t keyCode, uint32_t modifiers, uint32_
     if (handlerId_ == 0) {
         lastEvent = record;
         lastEventArgA = argA;
-        if (kind == kEventKey) keysToHost.push_back({keyCode, modifiers});
+        if (kind == kEventKey && options_.keepLog) keysToHost.push_back({keyCode, modifiers});
         return 0;
     }
     EntryRequest request{};
@@ -329,7 +329,9 @@ int32_t Host::event(uint16_t kind, uint32_t keyCode, uint32_t modifiers, uint32_
     std::memcpy(&lastEvent, request.area, sizeof lastEvent);
     lastEventArgA = request.argA;
     auto result = static_cast<int32_t>(request.argA);
-    if (kind == kEventKey && result == 0) keysToHost.push_back({lastEvent.keyCode, lastEvent.modifiers});
+    if (kind == kEventKey && result == 0 && options_.keepLog) {
+        keysToHost.push_back({lastEvent.keyCode, lastEvent.modifiers});
+    }
     return result;
 }
 

@@ -117,6 +117,10 @@ struct HostOptions {
     uint16_t handleCapacity = 256;
     uint16_t registryCapacity = 64;
     bool terminateTitles = true;   // false: HostWindowTitle fills all 80 bytes, no NUL
+    // What the host keeps of each service and key: true, every service in `log`, every
+    // key it handled in `keysToHost`, every deactivated id in `deactivatedIds`, for the
+    // tests and tools that compare them; false, none of them grows with the session.
+    bool keepLog = true;
 };
 
 class Host {
@@ -218,7 +222,9 @@ public:
     Window* openLibraryWindow();               // the one still on screen, or null
     void setCursor(int row, int column);       // output position of the current window
 
-    // The log of services and what the user saw and heard.
+    // The log of services (kept only with HostOptions::keepLog) and what the user saw
+    // and heard. `errors` and `boxes` are kept either way: whoever shows them to a person
+    // takes them out, so that they do not pile up.
     std::vector<LoggedService> log;
     int count(uint32_t service) const;
     std::vector<const LoggedService*> calls(uint32_t service) const;

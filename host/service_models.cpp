@@ -108,8 +108,9 @@ void Host::serveError(ServiceRequest& request) {
 
 void Host::serve(ServiceRequest& request) {
     std::string text = decodeText(request);
-    log.push_back({request.service, request.argA, request.argB, request.argC, request.argD,
-                   request.extra, text});
+    if (options_.keepLog) {
+        log.push_back({request.service, request.argA, request.argB, request.argC, request.argD, request.extra, text});
+    }
     if (onService) {
         // The hook may call DispatchAPI again; it does not see its own nested services.
         auto hook = std::move(onService);
@@ -179,7 +180,7 @@ void Host::serve(ServiceRequest& request) {
         request.argA = handlerId_;
         break;
     case kHostDeactivateHandler:
-        deactivatedIds.push_back(request.argA);
+        if (options_.keepLog) deactivatedIds.push_back(request.argA);
         if (request.argA != 0 && request.argA == handlerId_) handlerId_ = 0;
         registeredHandlers_.erase(request.argA);
         break;

@@ -11,11 +11,27 @@ std::string Shown(const vhost::Outcome& error) {
     return "Error " + std::to_string(static_cast<int32_t>(error.errorNumber));
 }
 
+// vela-host keeps no log of services: its memory follows the table and the program, not
+// the number of keys typed.
+vhost::HostOptions Options() {
+    vhost::HostOptions options;
+    options.keepLog = false;
+    return options;
+}
+
+// Takes the oldest entry out of a queue the host fills.
+template <typename T>
+T TakeFirst(std::vector<T>& queue) {
+    T first = std::move(queue.front());
+    queue.erase(queue.begin());
+    return first;
+}
+
 }  // namespace
 
 // The host's loader throws with the reason; the message says which module it was.
 Session::Session(Frontend& frontend, const std::string& modulePath) try
-    : frontend_(frontend), host_(vhost::HostOptions{}, modulePath) {
+    : frontend_(frontend), host_(Options(), modulePath) {
     host_.set("TALK", false);
     host_.set("BELL", true);
     host_.set("NEAR", false);
@@ -36,10 +52,15 @@ const CodePage& Session::codePage() const {
     return area_.open() ? area_.table().codePage() : *CodePage::Numbered(437);
 }
 
+// What is shown is taken out of the host's queues (a box shown may deliver events that
+// add to them); the bells are counted down.
 void Session::reportHostEvents() {
-    while (errorsSeen_ < host_.errors.size()) frontend_.error(Shown(host_.errors[errorsSeen_++]));
-    while (boxesSeen_ < host_.boxes.size()) frontend_.message(host_.boxes[boxesSeen_++].text);
-    for (; bellsSeen_ < host_.bells; bellsSeen_++) frontend_.bell();
+    while (!host_.errors.empty()) frontend_.error(Shown(TakeFirst(host_.errors)));
+    while (!host_.boxes.empty()) frontend_.message(TakeFirst(host_.boxes).text);
+    while (host_.bells > 0) {
+        host_.bells--;
+        frontend_.bell();
+    }
 }
 
 }  // namespace tryit

@@ -37,7 +37,8 @@ public:
     const CodePage& codePage() const;
 
     // Shows what the host showed since the last look: errors the library raised, message
-    // boxes, the bell. Every call and every event is followed by one look.
+    // boxes, the bell, and takes them from the host. Every call and every event is
+    // followed by one look.
     void reportHostEvents();
 
 private:
@@ -45,8 +46,6 @@ private:
     vhost::Host host_;
     TableArea area_;
     std::deque<BufferedKey> keyboard_;
-    size_t errorsSeen_ = 0, boxesSeen_ = 0;
-    int bellsSeen_ = 0;
 };
 
 }  // namespace tryit
