@@ -9,11 +9,13 @@
 #include "module.h"
 #include "work_area.h"
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vhost {
@@ -252,10 +254,18 @@ public:
 
     // The service entry op 0 hands over.
     static ServiceEntry serviceEntry();
-    // Serves one request; the service entry of every Host lands here.
+    // Serves one request; the service entry of every Host lands here. Nothing thrown
+    // while it serves (out of memory, a hook's failure) crosses the library's frames: the
+    // request comes back as the host's error 43, which ends the library's activation as
+    // any host error does, and what was thrown is thrown again to the host's caller once
+    // DispatchAPI has returned (from call, event, dispatch and the other entries).
     void serve(ServiceRequest& request);
 
 private:
+    void serveRequest(ServiceRequest& request);
+    // What serve caught, taken out; thrown again once the library has returned.
+    std::exception_ptr takeFailure() { return std::exchange(failure_, nullptr); }
+    void rethrowFailure();
     Outcome invoke(void* routine, const std::vector<Arg>& args, int16_t count);
     MemHandle hostText(const std::string& text, uint16_t tag);  // through ops 2 and 6
     void fillValue(HostValue& out, const Value& value, uint16_t textTag);
@@ -308,6 +318,7 @@ private:
     std::set<uint32_t> registeredHandlers_;
 
     Outcome* current_ = nullptr;       // the call or event being served
+    std::exception_ptr failure_;       // thrown while a service was served
     std::vector<std::string> paramTextsAfter_;
 };
 

@@ -107,6 +107,21 @@ void Host::serveError(ServiceRequest& request) {
 }
 
 void Host::serve(ServiceRequest& request) {
+    try {
+        serveRequest(request);
+    } catch (...) {
+        // Nothing here may allocate: the failure may be that memory ran out.
+        if (!failure_) failure_ = std::current_exception();
+        request.service = kHostRaiseError;
+        request.argA = kErrorNoMemory;
+    }
+}
+
+void Host::rethrowFailure() {
+    if (std::exception_ptr failure = takeFailure()) std::rethrow_exception(failure);
+}
+
+void Host::serveRequest(ServiceRequest& request) {
     std::string text = decodeText(request);
     if (options_.keepLog) {
         log.push_back({request.service, request.argA, request.argB, request.argC, request.argD, request.extra, text});

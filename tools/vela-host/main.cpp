@@ -2,6 +2,7 @@
 // host's services from a real work area, and browses a table or runs a host program, in
 // the terminal or (--batch) without one.
 #include "batch.h"
+#include "file_kind.h"
 #include "program/evaluator.h"
 #include "program/interpreter.h"
 #include "program/parser.h"
@@ -10,9 +11,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -63,13 +66,24 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
     return o;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
+// Gives "" and the file's bytes in `text`, or the message naming the file and the reason.
+std::string ReadProgramFile(const std::string& path, std::string& text) {
+    if (std::string problem = NotARegularFile(path); !problem.empty()) return problem;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return path + ": " + std::strerror(errno);
     std::ostringstream bytes;
     bytes << in.rdbuf();
+    if (in.bad()) return path + ": could not be read";
     text = bytes.str();
-    return !in.bad();
+    return "";
+}
+
+constexpr const char* kOutOfMemory = "vela-host: out of memory";
+
+// The message of what stopped vela-host.
+std::string Stopped(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return kOutOfMemory;
+    return std::string("vela-host: ") + e.what();
 }
 
 // Table mode: the table ordered on UPPER() of its first character field, _VELAINTER
@@ -104,14 +118,19 @@ std::string BrowseTable(Session& session, const std::string& path) {
 }
 
 int RunTable(const Options& o) {
-    std::string stopped;
+    // Refused before the terminal is taken, without one too.
+    std::string stopped = NotARegularFile(o.file);
+    if (!stopped.empty()) {
+        std::cerr << stopped << '\n';
+        return 1;
+    }
     try {
         TerminalFrontend terminal;
         Session session(terminal, o.module);
         terminal.attach(session);
         stopped = BrowseTable(session, o.file);
     } catch (const std::exception& e) {
-        stopped = std::string("vela-host: ") + e.what();
+        stopped = Stopped(e);
     }
     // The terminal is given back by now: the message shows on the person's screen.
     if (stopped.empty()) return 0;
@@ -121,8 +140,8 @@ int RunTable(const Options& o) {
 
 int RunProgram(const Options& o) {
     std::string source;
-    if (!ReadFile(o.file, source)) {
-        std::cerr << o.file << ": " << std::strerror(errno) << '\n';
+    if (std::string problem = ReadProgramFile(o.file, source); !problem.empty()) {
+        std::cerr << problem << '\n';
         return 1;
     }
     program::Program parsed;
@@ -149,7 +168,7 @@ int RunProgram(const Options& o) {
     } catch (const program::ProgramStopped& e) {
         stopped = e.what();
     } catch (const std::exception& e) {
-        stopped = std::string("vela-host: ") + e.what();
+        stopped = Stopped(e);
     }
     std::cout.flush();
     if (stopped.empty()) return 0;
@@ -157,9 +176,7 @@ int RunProgram(const Options& o) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::optional<Options> options = ParseCommandLine(argc, argv);
     if (!options) {
         std::cerr << kUsage;
@@ -170,4 +187,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     return EndsWithDbf(options->file) ? RunTable(*options) : RunProgram(*options);
+}
+
+}  // namespace
+
+// Whatever escapes (memory may run out anywhere, even while a message is made) ends
+// vela-host with a message and status 1; the message for memory needs none.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs(kOutOfMemory, stderr);
+        std::fputs("\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vela-host: %s\n", e.what());
+    }
+    return 1;
 }
