@@ -2,7 +2,8 @@
 // handle tables, runs op 0, calls functions by name, delivers events, and serves the 22
 // services on small, faithful models: memory variables and arrays, a few expressions,
 // a work area with an index and a record pointer, windows with a character grid, and a
-// clock. It logs every service call and records every error the library raises.
+// clock. It logs every service call (unless told not to) and records every error the
+// library raises.
 #pragma once
 
 #include "bridge/records.h"

@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
         std::fputs("\n", stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vela-host: %s\n", e.what());
+    } catch (...) {
+        std::fputs("vela-host: stopped by a failure of its own\n", stderr);
     }
     return 1;
 }
