@@ -1,9 +1,12 @@
 // The table reader fed raw bytes: the header check must stop whatever shapelib would
-// read past, and a table that passes must read every value without a fault.
+// read past, and a table that passes must read every value without a fault, each as the
+// host has such values: numbers finite, dates a YYYYMMDD of digits or empty.
 #include "workarea/table.h"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,17 @@ const std::string& InputPath() {
 
 volatile size_t sink;  // keeps the reads from being optimised away
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsHostValue(const vhost::Value& v) {
+    switch (v.kind) {
+    case vhost::Value::kNumber: return std::isfinite(v.number);
+    case vhost::Value::kDate:
+        return v.text == "        " || (v.text.size() == 8 && std::all_of(v.text.begin(), v.text.end(), IsDigit));
+    default: return true;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         total += table->deleted(record) ? 1 : 0;
         for (int field = 0; field < fields; field++) {
             vhost::Value value = table->value(record, field);
+            if (!IsHostValue(value)) std::abort();
             std::string shown = table->shown(record, field);
             if (static_cast<int>(shown.size()) != table->fields()[static_cast<size_t>(field)].width) std::abort();
             total += value.text.size() + shown.size();

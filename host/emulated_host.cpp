@@ -165,7 +165,11 @@ void* Host::routine(const std::string& name) const {
     return nullptr;
 }
 
-int32_t Host::dispatch(EntryRequest& request) { return module_.dispatch()(&request); }
+int32_t Host::dispatch(EntryRequest& request) {
+    int32_t result = module_.dispatch()(&request);
+    rethrowFailure();
+    return result;
+}
 
 uint32_t Host::dispatchOp(uint32_t op, uint32_t argA, uint32_t argB) {
     EntryRequest request{};
@@ -298,10 +302,12 @@ Outcome Host::invoke(void* target, const std::vector<Arg>& args, int16_t count) 
 
     Outcome* outer = current_;
     current_ = &outcome;
-    outcome.dispatchResult = dispatch(request);
+    outcome.dispatchResult = module_.dispatch()(&request);
     current_ = outer;
+    std::exception_ptr failure = takeFailure();
 
-    // The host keeps the texts of value parameters and frees them after the call.
+    // The host keeps the texts of value parameters and frees them after the call, also
+    // when serving it failed.
     paramTextsAfter_.assign(args.size(), std::string());
     for (size_t i = 0; i < args.size(); i++) {
         if (args[i].byReference || byValue[i].type != 'C') continue;
@@ -309,6 +315,7 @@ Outcome Host::invoke(void* target, const std::vector<Arg>& args, int16_t count) 
         if (onParamText) onParamText(i, byValue[i].handle);
         dispatchOp(kOpFreeHandle, byValue[i].handle);
     }
+    if (failure) std::rethrow_exception(failure);
     return outcome;
 }
 
@@ -325,7 +332,7 @@ int32_t Host::event(uint16_t kind, uint32_t keyCode, uint32_t modifiers, uint32_
     if (handlerId_ == 0) {
         lastEvent = record;
         lastEventArgA = argA;
-        if (kind == kEventKey) keysToHost.push_back({keyCode, modifiers});
+        if (kind == kEventKey && options_.keepLog) keysToHost.push_back({keyCode, modifiers});
         return 0;
     }
     EntryRequest request{};
@@ -338,11 +345,14 @@ int32_t Host::event(uint16_t kind, uint32_t keyCode, uint32_t modifiers, uint32_
     current_ = &lastEventOutcome;
     lastEventOutcome.dispatchResult = reinterpret_cast<DispatchEntry>(handlerDispatch_)(&request);
     current_ = outer;
+    rethrowFailure();
 
     std::memcpy(&lastEvent, request.area, sizeof lastEvent);
     lastEventArgA = request.argA;
     auto result = static_cast<int32_t>(request.argA);
-    if (kind == kEventKey && result == 0) keysToHost.push_back({lastEvent.keyCode, lastEvent.modifiers});
+    if (kind == kEventKey && result == 0 && options_.keepLog) {
+        keysToHost.push_back({lastEvent.keyCode, lastEvent.modifiers});
+    }
     return result;
 }
 

@@ -2,18 +2,21 @@
 // handle tables, runs op 0, calls functions by name, delivers events, and serves the 22
 // services on small, faithful models: memory variables and arrays, a few expressions,
 // a work area with an index and a record pointer, windows with a character grid, and a
-// clock. It logs every service call and records every error the library raises.
+// clock. It logs every service call (unless told not to) and records every error the
+// library raises.
 #pragma once
 
 #include "bridge/records.h"
 #include "module.h"
 #include "work_area.h"
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vhost {
@@ -117,6 +120,10 @@ struct HostOptions {
     uint16_t handleCapacity = 256;
     uint16_t registryCapacity = 64;
     bool terminateTitles = true;   // false: HostWindowTitle fills all 80 bytes, no NUL
+    // What the host keeps of each service and key: true, every service in `log`, every
+    // key it handled in `keysToHost`, every deactivated id in `deactivatedIds`, for the
+    // tests and tools that compare them; false, none of them grows with the session.
+    bool keepLog = true;
 };
 
 class Host {
@@ -193,6 +200,8 @@ public:
 
     // Settings and expressions.
     void set(const std::string& setting, bool on);   // TALK, NEAR, BELL, EXACT
+    // Turns the keeping of HostOptions::keepLog on or off from now on.
+    void keepLog(bool on) { options_.keepLog = on; }
     bool setting(const std::string& setting) const;  // an unknown setting is OFF
     // Evaluates every expression the library asks for, when set (the expressions given
     // with setExpression still come first): gives 0 and the value, or a negative host
@@ -221,7 +230,9 @@ public:
     Window* openLibraryWindow();               // the one still on screen, or null
     void setCursor(int row, int column);       // output position of the current window
 
-    // The log of services and what the user saw and heard.
+    // The log of services (kept only with HostOptions::keepLog) and what the user saw
+    // and heard. `errors` and `boxes` are kept either way: whoever shows them to a person
+    // takes them out, so that they do not pile up.
     std::vector<LoggedService> log;
     int count(uint32_t service) const;
     std::vector<const LoggedService*> calls(uint32_t service) const;
@@ -249,10 +260,18 @@ public:
 
     // The service entry op 0 hands over.
     static ServiceEntry serviceEntry();
-    // Serves one request; the service entry of every Host lands here.
+    // Serves one request; the service entry of every Host lands here. Nothing thrown
+    // while it serves (out of memory, a hook's failure) crosses the library's frames: the
+    // request comes back as the host's error 43, which ends the library's activation as
+    // any host error does, and what was thrown is thrown again to the host's caller once
+    // DispatchAPI has returned (from call, event, dispatch and the other entries).
     void serve(ServiceRequest& request);
 
 private:
+    void serveRequest(ServiceRequest& request);
+    // What serve caught, taken out; thrown again once the library has returned.
+    std::exception_ptr takeFailure() { return std::exchange(failure_, nullptr); }
+    void rethrowFailure();
     Outcome invoke(void* routine, const std::vector<Arg>& args, int16_t count);
     MemHandle hostText(const std::string& text, uint16_t tag);  // through ops 2 and 6
     void fillValue(HostValue& out, const Value& value, uint16_t textTag);
@@ -305,6 +324,7 @@ private:
     std::set<uint32_t> registeredHandlers_;
 
     Outcome* current_ = nullptr;       // the call or event being served
+    std::exception_ptr failure_;       // thrown while a service was served
     std::vector<std::string> paramTextsAfter_;
 };
 

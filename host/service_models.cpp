@@ -107,9 +107,25 @@ void Host::serveError(ServiceRequest& request) {
 }
 
 void Host::serve(ServiceRequest& request) {
+    try {
+        serveRequest(request);
+    } catch (...) {
+        // Nothing here may allocate: the failure may be that memory ran out.
+        if (!failure_) failure_ = std::current_exception();
+        request.service = kHostRaiseError;
+        request.argA = kErrorNoMemory;
+    }
+}
+
+void Host::rethrowFailure() {
+    if (std::exception_ptr failure = takeFailure()) std::rethrow_exception(failure);
+}
+
+void Host::serveRequest(ServiceRequest& request) {
     std::string text = decodeText(request);
-    log.push_back({request.service, request.argA, request.argB, request.argC, request.argD,
-                   request.extra, text});
+    if (options_.keepLog) {
+        log.push_back({request.service, request.argA, request.argB, request.argC, request.argD, request.extra, text});
+    }
     if (onService) {
         // The hook may call DispatchAPI again; it does not see its own nested services.
         auto hook = std::move(onService);
@@ -179,7 +195,7 @@ void Host::serve(ServiceRequest& request) {
         request.argA = handlerId_;
         break;
     case kHostDeactivateHandler:
-        deactivatedIds.push_back(request.argA);
+        if (options_.keepLog) deactivatedIds.push_back(request.argA);
         if (request.argA != 0 && request.argA == handlerId_) handlerId_ = 0;
         registeredHandlers_.erase(request.argA);
         break;

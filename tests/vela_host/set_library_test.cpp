@@ -91,6 +91,7 @@ TEST_F(SetLibrary, EveryUnloadRunsTheLibrarysClose) {
         {"SET LIBRARY TO", "VELASEARCH(): no such function or array"},
         {"SET LIBRARY TO vela50", "[]"},
     };
+    host().keepLog(true);   // the deactivated ids tell that the close ran
     for (const Case& c : cases) {
         Run("SET LIBRARY TO vela50\nUSE people\nINDEX ON UPPER(LAST) TAG last\n=VELAINIT('U')\nKEYBOARD 'jo'\nBROWSE");
         ASSERT_EQ(errors, 0);

@@ -268,7 +268,7 @@ TEST_F(TableOpen, MissingFileAndFolder) {
     EXPECT_EQ(Table::Open(path("nothere.dbf"), error), nullptr);
     EXPECT_EQ(error, path("nothere.dbf") + ": no such file");
     EXPECT_EQ(Table::Open(dir, error), nullptr);
-    EXPECT_EQ(error, dir + ": a folder, not a table");
+    EXPECT_EQ(error, dir + ": is a folder");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // host's services from a real work area, and browses a table or runs a host program, in
 // the terminal or (--batch) without one.
 #include "batch.h"
+#include "file_kind.h"
 #include "program/evaluator.h"
 #include "program/interpreter.h"
 #include "program/parser.h"
@@ -11,9 +12,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -79,13 +82,24 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
     return o;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
+// Gives "" and the file's bytes in `text`, or the message naming the file and the reason.
+std::string ReadProgramFile(const std::string& path, std::string& text) {
+    if (std::string problem = NotARegularFile(path); !problem.empty()) return problem;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return path + ": " + std::strerror(errno);
     std::ostringstream bytes;
     bytes << in.rdbuf();
+    if (in.bad()) return path + ": could not be read";
     text = bytes.str();
-    return !in.bad();
+    return "";
+}
+
+constexpr const char* kOutOfMemory = "vela-host: out of memory";
+
+// The message of what stopped vela-host.
+std::string Stopped(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return kOutOfMemory;
+    return std::string("vela-host: ") + e.what();
 }
 
 // Table mode: the table ordered on UPPER() of its first character field, _VELAINTER
@@ -128,7 +142,12 @@ int Ended(const TerminalEnded& e) {
 }
 
 int RunTable(const Options& o) {
-    std::string stopped;
+    // Refused before the terminal is taken, without one too.
+    std::string stopped = NotARegularFile(o.file);
+    if (!stopped.empty()) {
+        std::cerr << stopped << '\n';
+        return 1;
+    }
     try {
         TerminalFrontend terminal;
         Session session(terminal, o.defaultModule());
@@ -137,7 +156,7 @@ int RunTable(const Options& o) {
     } catch (const TerminalEnded& e) {
         return Ended(e);
     } catch (const std::exception& e) {
-        stopped = std::string("vela-host: ") + e.what();
+        stopped = Stopped(e);
     }
     // The terminal is given back by now: the message shows on the person's screen.
     if (stopped.empty()) return 0;
@@ -149,8 +168,8 @@ int RunTable(const Options& o) {
 // and the program goes on. Status 1 when one occurred (or the program did not parse).
 int RunProgram(const Options& o) {
     std::string source;
-    if (!ReadFile(o.file, source)) {
-        std::cerr << o.file << ": " << std::strerror(errno) << '\n';
+    if (std::string problem = ReadProgramFile(o.file, source); !problem.empty()) {
+        std::cerr << problem << '\n';
         return 1;
     }
     program::Program parsed;
@@ -182,16 +201,14 @@ int RunProgram(const Options& o) {
     } catch (const TerminalEnded& e) {
         return Ended(e);
     } catch (const std::exception& e) {
-        stopped = std::string("vela-host: ") + e.what();
+        stopped = Stopped(e);
     }
     std::cout.flush();
     if (!stopped.empty()) std::cerr << stopped << '\n';
     return stopped.empty() && errors == 0 ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::optional<Options> options = ParseCommandLine(argc, argv);
     if (!options) {
         std::cerr << kUsage;
@@ -202,4 +219,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     return EndsWithDbf(options->file) ? RunTable(*options) : RunProgram(*options);
+}
+
+}  // namespace
+
+// Whatever escapes (memory may run out anywhere, even while a message is made) ends
+// vela-host with a message and status 1; the message for memory needs none.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs(kOutOfMemory, stderr);
+        std::fputs("\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vela-host: %s\n", e.what());
+    } catch (...) {
+        std::fputs("vela-host: stopped by a failure of its own\n", stderr);
+    }
+    return 1;
 }

@@ -44,11 +44,27 @@ std::string ButtonOf(const vhost::MessageBox& box) {
     return "";
 }
 
+// vela-host keeps no log of services: its memory follows the table and the program, not
+// the number of keys typed.
+vhost::HostOptions Options() {
+    vhost::HostOptions options;
+    options.keepLog = false;
+    return options;
+}
+
+// Takes the oldest entry out of a queue the host fills.
+template <typename T>
+T TakeFirst(std::vector<T>& queue) {
+    T first = std::move(queue.front());
+    queue.erase(queue.begin());
+    return first;
+}
+
 }  // namespace
 
 // The host's loader throws with the reason; the message says which module it was.
 Session::Session(Frontend& frontend, const std::string& modulePath) try
-    : frontend_(frontend), host_(vhost::HostOptions{}, modulePath) {
+    : frontend_(frontend), host_(Options(), modulePath) {
     host_.set("TALK", false);
     host_.set("BELL", true);
     host_.set("NEAR", false);
@@ -93,13 +109,18 @@ void Session::print(const std::string& line) {
     frontend_.print(line);
 }
 
+// What is shown is taken out of the host's queues (a box shown may deliver events that
+// add to them); the bells are counted down.
 void Session::reportHostEvents() {
-    while (errorsSeen_ < host_.errors.size()) reportError(Shown(host_.errors[errorsSeen_++]));
-    while (boxesSeen_ < host_.boxes.size()) {
-        const vhost::MessageBox& box = host_.boxes[boxesSeen_++];
+    while (!host_.errors.empty()) reportError(Shown(TakeFirst(host_.errors)));
+    while (!host_.boxes.empty()) {
+        vhost::MessageBox box = TakeFirst(host_.boxes);
         frontend_.message(box.text, ButtonOf(box));
     }
-    for (; bellsSeen_ < host_.bells; bellsSeen_++) frontend_.bell();
+    while (host_.bells > 0) {
+        host_.bells--;
+        frontend_.bell();
+    }
 }
 
 void Session::reportError(const std::string& text) {

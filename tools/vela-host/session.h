@@ -52,7 +52,8 @@ public:
     void print(const std::string& line);
 
     // Shows what the host showed since the last look: errors the library raised, message
-    // boxes, the bell. Every call and every event is followed by one look.
+    // boxes, the bell, and takes them from the host. Every call and every event is
+    // followed by one look.
     void reportHostEvents();
 
     // Shows a run-time error in the host's error box, after the place it happened
@@ -66,8 +67,6 @@ private:
     vhost::Host host_;
     TableArea area_;
     std::deque<BufferedKey> keyboard_;
-    size_t errorsSeen_ = 0, boxesSeen_ = 0;
-    int bellsSeen_ = 0;
     std::string errorPlace_;
     int errorsReported_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace tryit::program {
 
@@ -36,6 +37,8 @@ int32_t Evaluator::serveEvaluate(const std::string& expression, Value& result) {
         return -kErrorSyntax;
     } catch (const RunError& e) {
         return -e.hostError;
+    } catch (const std::bad_alloc&) {
+        throw;   // the host's own failure: the service hands it on once the library returned
     } catch (...) {
         return -kErrorSyntax;
     }

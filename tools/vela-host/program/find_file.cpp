@@ -19,15 +19,16 @@ std::string Lower(std::string text) {
 }
 
 // The file itself, or the one in its folder whose name differs only in letter case
-// (the first in name order, so the choice is the same every time).
+// (the first in name order, so the choice is the same every time). Whatever the name
+// leads to counts: opening it says when that is not the file wanted.
 std::optional<fs::path> Existing(const fs::path& file) {
     std::error_code ignored;
-    if (fs::is_regular_file(file, ignored)) return file;
+    if (fs::exists(file, ignored)) return file;
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::string wanted = Lower(file.filename().string());
     std::optional<fs::path> found;
     for (fs::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
-        if (Lower(it->path().filename().string()) != wanted || !it->is_regular_file(ignored)) continue;
+        if (Lower(it->path().filename().string()) != wanted || !it->exists(ignored)) continue;
         fs::path candidate = file.has_parent_path() ? folder / it->path().filename() : it->path().filename();
         if (!found || candidate < *found) found = candidate;
     }

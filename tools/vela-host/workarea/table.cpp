@@ -6,7 +6,10 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -24,12 +27,35 @@ std::string Fit(std::string text, int width) {
     return text;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A date field's bytes, YYYYMMDD, when they name a day of the calendar (years from 1);
+// anything else is an empty date, as the host reads such a field.
 bool IsDate(const std::string& raw) {
-    if (raw.size() != 8) return false;
-    for (char c : raw) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    if (raw.size() != 8 || !std::all_of(raw.begin(), raw.end(), IsDigit)) return false;
+    int year = std::stoi(raw.substr(0, 4)), month = std::stoi(raw.substr(4, 2)), day = std::stoi(raw.substr(6, 2));
+    return year >= 1 && std::chrono::year_month_day{std::chrono::year{year},
+                                                    std::chrono::month(static_cast<unsigned>(month)),
+                                                    std::chrono::day(static_cast<unsigned>(day))}.ok();
+}
+
+// A number field's bytes read as the host's VAL reads a text: leading blanks, a sign,
+// digits with at most one decimal point; the first other byte ends the number, so "nan"
+// is 0, "1e308" is 1 and blanks are 0. At most a field's width of digits: always finite.
+double NumberOf(const std::string& raw) {
+    size_t at = raw.find_first_not_of(' ');
+    if (at == std::string::npos) return 0;
+    bool negative = raw[at] == '-';
+    if (raw[at] == '-' || raw[at] == '+') at++;
+    std::string digits;
+    bool point = false;
+    for (; at < raw.size() && (IsDigit(raw[at]) || (raw[at] == '.' && !point)); at++) {
+        point = point || raw[at] == '.';
+        digits += raw[at];
     }
-    return true;
+    double number = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);  // "" and "." leave 0
+    return negative && number != 0 ? -number : number;
 }
 
 bool IsNumeric(char type) { return type == 'N' || type == 'F'; }
@@ -110,11 +136,7 @@ vhost::Value Table::value(int record, int field) const {
     case 'C':
         return vhost::Value::Text(Raw(Handle(dbf_), record, field, f.width));
     case 'N':
-    case 'F': {
-        bool inTable = record >= 1 && record <= recordCount_;
-        double number = inTable ? DBFReadDoubleAttribute(Handle(dbf_), record - 1, field) : 0;
-        return vhost::Value::Number(number, f.decimals);
-    }
+    case 'F': return vhost::Value::Number(NumberOf(Raw(Handle(dbf_), record, field, f.width)), f.decimals);
     case 'D': {
         std::string text = Raw(Handle(dbf_), record, field, f.width);
         return vhost::Value::Date(IsDate(text) ? text : Blanks(8));

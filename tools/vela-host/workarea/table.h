@@ -31,10 +31,13 @@ public:
     int fieldIndex(const std::string& name) const;  // case-insensitive; -1 when none
     const CodePage& codePage() const { return *codePage_; }
 
-    // Record from 1. C: the text at full width; N, F: a number; D: a date; L: a logical;
-    // M: the text "memo"; any other type: "?".
+    // Record from 1. C: the text at full width; N, F: a number, its bytes read as the
+    // host's VAL reads a text; D: a date, empty unless its bytes name a calendar day; L: a
+    // logical; M: the text "memo"; any other type: "?". Every use of a field (browse, `?`,
+    // index keys, expressions) takes its value from here.
     vhost::Value value(int record, int field) const;
-    // As a browse column shows it, at the field's width (dates as MM/DD/YY).
+    // As a browse column shows it, at the field's width (dates as MM/DD/YY, a number too
+    // wide for its field as asterisks).
     std::string shown(int record, int field) const;
     bool deleted(int record) const;
 

@@ -1,5 +1,7 @@
 #include "table_header.h"
 
+#include "file_kind.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -75,13 +77,11 @@ std::string CheckDescriptors(const std::string& path, const std::vector<uint8_t>
 }  // namespace
 
 std::string CheckTableHeader(const std::string& path, TableHeader& header) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? path + ": no such file" : path + ": " + std::strerror(errno);
-    }
-    if (S_ISDIR(info.st_mode)) return path + ": a folder, not a table";
+    if (std::string problem = NotARegularFile(path); !problem.empty()) return problem;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) return path + ": " + std::strerror(errno);
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) != 0) return path + ": " + std::strerror(errno);
     long long size = static_cast<long long>(info.st_size);
 
     uint8_t fixed[kFileHeader];
