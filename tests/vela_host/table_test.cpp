@@ -237,6 +237,14 @@ const BadCase kBadCases[] = {
      "corrupt: the record length 82 is not 1 + the field widths (81)"},
     {"FieldWidth", [](std::vector<char>& b) { b[32 + 16] = 30; },
      "corrupt: the record length 81 is not 1 + the field widths (91)"},
+    {"WideCharacterField",
+     [](std::vector<char>& b) {
+         b[32 + 17] = 1;   // LAST (20) now 276 wide, one record
+         Put16(b, 10, 81 + 256);
+         b[4] = 1;
+         b.resize(257 + 337 + 1);
+     },
+     "not supported: the character field LAST is 276 characters wide (at most 255 can be read)"},
     {"VisualFoxProWithoutBacklink", [](std::vector<char>& b) { b[0] = 0x30; },
      "corrupt: the header's 257 bytes leave no room for the 263-byte backlink"},
     {"VersionByte", [](std::vector<char>& b) { b[0] = 0x45; },

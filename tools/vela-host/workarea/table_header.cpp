@@ -55,9 +55,21 @@ std::string CheckDescriptors(const std::string& path, const std::vector<uint8_t>
     int length = header.headerLength;
     int position = kFileHeader;
     long widths = 0;
+    // Some programs write a character field wider than 255 with the high byte of its width
+    // where the decimals stand; shapelib reads only the low byte of such a width.
+    long wideWidths = 0;
+    std::string wideField;
+    int wideWidth = 0;
     while (position < length && bytes[static_cast<size_t>(position)] != kTerminator) {
         if (position + kDescriptor > length) break;
-        widths += bytes[static_cast<size_t>(position + 16)];
+        const uint8_t* descriptor = bytes.data() + position;
+        widths += descriptor[16];
+        int width = descriptor[11] == 'C' ? descriptor[16] + 256 * descriptor[17] : descriptor[16];
+        wideWidths += width;
+        if (width > 255 && wideField.empty()) {
+            wideField.assign(reinterpret_cast<const char*>(descriptor), strnlen(reinterpret_cast<const char*>(descriptor), 11));
+            wideWidth = width;
+        }
         position += kDescriptor;
     }
     if (position >= length || bytes[static_cast<size_t>(position)] != kTerminator) {
@@ -66,6 +78,10 @@ std::string CheckDescriptors(const std::string& path, const std::vector<uint8_t>
     if (IsVisualFoxPro(header.version) && position + 1 + kBacklink > length) {
         return Message(path, "corrupt: the header's %d bytes leave no room for the %d-byte backlink", length,
                        kBacklink);
+    }
+    if (header.recordLength != 1 + widths && header.recordLength == 1 + wideWidths && !wideField.empty()) {
+        return Message(path, "not supported: the character field %s is %d characters wide (at most 255 can be read)",
+                       wideField.c_str(), wideWidth);
     }
     if (header.recordLength != 1 + widths) {
         return Message(path, "corrupt: the record length %d is not 1 + the field widths (%ld)",
