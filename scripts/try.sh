@@ -8,13 +8,13 @@
 #   bash scripts/try.sh build/linux32/sample/customers.prg
 #   bash scripts/try.sh --dll [TABLE.dbf|PROGRAM.prg]   # the same on the Windows DLL:
 #                                   # vela-host built with winelib loads vela50.dll
-# Without a terminal it says how to run a program in batch mode, and runs the example (or
-# the program named) so.
+# Without a terminal it runs the program named in batch mode; with no argument it says how
+# to run a program so and runs the example; a table named gets vela-host's word on it.
 set -euo pipefail
 preset=linux32
 if [ "${1:-}" = --dll ]; then preset=winelib; shift; fi
-target=""
-if [ $# -gt 0 ]; then target=$(realpath -m -- "$1"); fi
+target="" named=0
+if [ $# -gt 0 ]; then target=$(realpath -m -- "$1"); named=1; fi
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
 cmake --preset $preset >/dev/null
@@ -30,10 +30,12 @@ fi
 if [ ! -t 0 ] || [ ! -t 1 ]; then
   example=build/$preset/sample/customers.prg
   case "$target" in *.prg|*.PRG) exec "${program[@]}" --batch "$target" ;; esac
+  # A table named: vela-host says what is wrong with it, or that the browse needs a terminal.
+  [ "$named" = 0 ] || exec "${program[@]}" "$target"
   echo "vela-host needs a terminal for the browse. Without one, run a host program in batch mode:"
   echo "  ${program[*]} --batch $example"
-  echo "Here is that run (it prints in the table's code page, 850, converted here to UTF-8):"
-  "${program[@]}" --batch "$example" | iconv -f cp850 -t utf-8
+  echo "Here is that run (printed in your locale's character set):"
+  "${program[@]}" --batch "$example"
   exit
 fi
 exec "${program[@]}" "$target"
