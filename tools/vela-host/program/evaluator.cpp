@@ -185,7 +185,7 @@ Value Evaluator::library(const Expr& e, int record) {
     if (e.args.size() > static_cast<size_t>(kParamBlockMaxSlots)) {
         throw RunError(e.name + "(): too many arguments", kErrorArgument);
     }
-    std::string what = e.name + "(): a number";
+    std::string what = e.name + "(): an argument";
     std::vector<vhost::Arg> args;
     for (const Expr& arg : e.args) {
         if (arg.kind == Expr::kReference) {

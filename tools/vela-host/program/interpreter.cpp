@@ -178,11 +178,11 @@ void Interpreter::dimension(const Statement& s) {
     constexpr int32_t most = Evaluator::kMostElements;
     for (const Dimension& d : s.dimensions) {
         std::string what = "DIMENSION " + d.name;
-        int32_t rows = WholeNumber(NumberFor(evaluator_.eval(d.rows), what), what + ": the rows", 0, most);
+        int32_t rows = WholeNumber(NumberFor(evaluator_.eval(d.rows), what), what + ": the number of rows", 0, most);
         int32_t columns = d.twoDimensional
-                              ? WholeNumber(NumberFor(evaluator_.eval(d.columns), what), what + ": the columns", 1, most)
+                              ? WholeNumber(NumberFor(evaluator_.eval(d.columns), what), what + ": the number of columns", 1, most)
                               : 1;
-        WholeNumber(double(rows) * columns, what + ": the elements", 0, most);
+        WholeNumber(double(rows) * columns, what + ": the number of elements", 0, most);
         std::vector<Value> elements;
         vhost::Host::Shape old = host.shape(d.name);
         for (int r = 1; old.dimensions > 0 && r <= old.rows; r++) {
