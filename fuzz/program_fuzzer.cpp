@@ -5,7 +5,7 @@
 // expression service takes one. Refusals are expected; a crash or a sanitizer report
 // is a finding.
 //
-//   build/fuzz32/program_fuzzer -max_total_time=120 [CORPUS]
+//   build/fuzz32/program_fuzzer -max_total_time=120 -max_len=131072 [CORPUS] fuzz/corpus-program
 #include "program/errors.h"
 #include "program/evaluator.h"
 #include "program/parser.h"
@@ -30,7 +30,10 @@ void EvaluateAll(const Program& program) {
     for (const Statement& s : program.statements) {
         for (const Expr& e : s.values) Evaluate(evaluator, e);
         for (const Expr& e : s.subscripts) Evaluate(evaluator, e);
-        for (const Dimension& d : s.dimensions) Evaluate(evaluator, d.rows);
+        for (const Dimension& d : s.dimensions) {
+            Evaluate(evaluator, d.rows);
+            if (d.twoDimensional) Evaluate(evaluator, d.columns);
+        }
     }
 }
 

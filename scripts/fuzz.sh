@@ -4,7 +4,8 @@
 # run with -entropic=0) searches, in WORKERS processes that share each target's corpus:
 # the host session target (entry_fuzzer) for SECONDS seconds (default 120), the try-it
 # program's table reader (table_fuzzer) and program parser (program_fuzzer) for a quarter
-# of that each, the latter seeded with the golden host programs and the examples. Then
+# of that each, the latter seeded with fuzz/corpus-program (long chains, deep nesting,
+# numbers that are not finite), the golden host programs and the examples. Then
 # the sanitizer build (preset fuzz32: ASan and UBSan) replays every input the search kept
 # and every finding, and the kept inputs are merged down to those that add coverage, for
 # the next run. They are in build/fuzz32/corpus-NAME; a finding of either build is
@@ -22,7 +23,7 @@ extra=()
 while [ $# -gt 0 ]; do
   case "$1" in
     -w) workers=${2:?-w needs a number}; seen_workers=1; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *[!0-9]*|'') extra+=("$1"); shift ;;
     *)
       if [ "$seen_seconds" = 0 ]; then seconds=$1; seen_seconds=1
@@ -117,11 +118,13 @@ replay() {
 }
 
 quarter=$(( (seconds + 3) / 4 ))
-# Sessions of at most 2 KiB, about a hundred actions, keep the runs quick.
+# Sessions of at most 2 KiB, about a hundred actions, keep the runs quick. Programs may
+# be up to 128 KiB, so that chains of tens of thousands of terms fit (the program seeds
+# in fuzz/corpus-program hold such chains).
 search entry_fuzzer "$seconds" 2048 fuzz/corpus
 search table_fuzzer "$quarter" 8192 fuzz/corpus-table
-search program_fuzzer "$quarter" 4096 tests/vela_host/programs examples
+search program_fuzzer "$quarter" 131072 fuzz/corpus-program tests/vela_host/programs examples
 replay entry_fuzzer 2048 fuzz/corpus
 replay table_fuzzer 8192 fuzz/corpus-table
-replay program_fuzzer 4096 tests/vela_host/programs examples
+replay program_fuzzer 131072 fuzz/corpus-program tests/vela_host/programs examples
 exit "$failed"

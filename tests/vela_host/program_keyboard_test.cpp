@@ -57,7 +57,7 @@ TEST(KeyboardText, PausesTakeTheirSecondsWithDecimals) {
 
 TEST(KeyboardText, EachByteIsAKeyAndLabelsStandForOne) {
     std::vector<BufferedKey> keys;
-    EXPECT_EQ(KeysOfText("a\x94{ESC}{PAUSE 1}Z", keys), "");
+    EXPECT_FALSE(KeysOfText("a\x94{ESC}{PAUSE 1}Z", keys).has_value());
     ASSERT_EQ(keys.size(), 5u);
     EXPECT_EQ(keys[0].key, (KeyEvent{'a', 0}));
     EXPECT_EQ(keys[1].key, (KeyEvent{0x94, 0}));   // a code page byte, not a negative char
@@ -66,10 +66,25 @@ TEST(KeyboardText, EachByteIsAKeyAndLabelsStandForOne) {
     EXPECT_EQ(keys[4].key, (KeyEvent{'Z', 0}));
 }
 
-TEST(KeyboardText, NamesTheFirstLabelItRefuses) {
-    std::vector<BufferedKey> keys;
-    EXPECT_EQ(KeysOfText("ab{ESC}{NOPE}{ALSO}", keys), "{NOPE}");
-    EXPECT_EQ(KeysOfText("x{CTRL+Y", keys), "{CTRL+Y");
+TEST(KeyboardText, NamesTheFirstLabelItRefusesAndWhereItIs) {
+    struct Case {
+        const char* text;
+        size_t at;
+        const char* label;
+        bool closed;
+    } cases[] = {
+        {"ab{ESC}{NOPE}{ALSO}", 7, "{NOPE}", true},
+        {"x{CTRL+Y", 1, "{CTRL+Y", false},
+        {"{CTRL+}", 0, "{CTRL+}", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<BufferedKey> keys;
+        std::optional<tryit::program::BadLabel> bad = KeysOfText(c.text, keys);
+        ASSERT_TRUE(bad.has_value()) << c.text;
+        EXPECT_EQ(bad->at, c.at) << c.text;
+        EXPECT_EQ(bad->label, c.label) << c.text;
+        EXPECT_EQ(bad->closed, c.closed) << c.text;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // Host programs run on a session with the module: how names resolve, arrays, what stops
 // a program and what only ends a statement, how arguments reach the library, and the
 // host's expression service answering with the program's evaluator.
+#include "program/errors.h"
 #include "program/interpreter.h"
 #include "program/values.h"
 #include "program_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -33,6 +39,48 @@ TEST(Values, StrRoundsHalvesAwayFromZeroAndRightJustifies) {
     } cases[] = {{2.5, 10, "         3"}, {-2.5, 4, "  -3"}, {0.4, 3, "  0"}, {-0.4, 2, " 0"},
                  {123, 2, "**"},          {100041, 10, "    100041"}, {5, 0, ""}};
     for (const Case& c : cases) EXPECT_EQ(tryit::program::Str(c.number, c.width), c.text) << c.number;
+}
+
+TEST(Values, StrShowsStarsForANumberThatIsNotFinite) {
+    EXPECT_EQ(tryit::program::Str(std::numeric_limits<double>::infinity(), 5), "*****");
+    EXPECT_EQ(tryit::program::Str(-std::numeric_limits<double>::infinity(), 1), "*");
+    EXPECT_EQ(tryit::program::Str(std::nan(""), 3), "***");
+}
+
+// Every count, size, position and code goes through this one conversion: truncated
+// toward zero, and an invalid argument (11) when it is not finite or out of range.
+TEST(Values, WholeNumbersAreFiniteAndInRange) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr int32_t kLeast = std::numeric_limits<int32_t>::min(), kMost = std::numeric_limits<int32_t>::max();
+    struct Case {
+        double number;
+        int32_t least, most;
+        int32_t whole;          // when `message` is empty
+        const char* message;
+    } cases[] = {
+        {2.9, 0, 9, 2, ""},
+        {-2.9, -9, 9, -2, ""},
+        {9.99, 0, 9, 9, ""},
+        {2147483647.5, kLeast, kMost, kMost, ""},
+        {-2147483648.5, kLeast, kMost, kLeast, ""},
+        {10, 0, 9, 0, "X must be from 0 to 9"},
+        {-1, 0, 9, 0, "X must be from 0 to 9"},
+        {2147483648.0, kLeast, kMost, 0, "X must be from -2147483648 to 2147483647"},
+        {-2147483649.0, kLeast, kMost, 0, "X must be from -2147483648 to 2147483647"},
+        {kInfinity, kLeast, kMost, 0, "X is not a finite number"},
+        {-kInfinity, 0, 9, 0, "X is not a finite number"},
+        {std::nan(""), 0, 9, 0, "X is not a finite number"},
+    };
+    for (const Case& c : cases) {
+        try {
+            int32_t whole = tryit::program::WholeNumber(c.number, "X", c.least, c.most);
+            EXPECT_STREQ(c.message, "") << c.number << " gave " << whole;
+            EXPECT_EQ(whole, c.whole) << c.number;
+        } catch (const tryit::program::RunError& e) {
+            EXPECT_EQ(e.what(), std::string(c.message)) << c.number;
+            EXPECT_EQ(e.hostError, tryit::program::kErrorArgument) << c.number;
+        }
+    }
 }
 
 using Program = ProgramBench;
@@ -93,6 +141,167 @@ TEST_F(Program, TextsOfAUtf8ProgramAreInTheTablesCodePage) {
     EXPECT_EQ(errors, 0);
     EXPECT_EQ(Run("? 'Ω'\n? 'ok'"), dir + "/test.prg:1: a text of the program holds U+03A9, which code page 1252 lacks\nok\n");
     EXPECT_EQ(errors, 1);
+}
+
+// Numbers that are not finite: z is infinite (a literal past the largest double), q is
+// not a number. Wherever a whole number is needed they are invalid arguments.
+const std::string kInfinite = "1" + std::string(400, '0');
+const std::string kNonFinite = "z = " + kInfinite + "\nq = z + -z\nDIMENSION a(2)\nUSE people\n";
+
+INSTANTIATE_TEST_SUITE_P(NotFinite, RunTimeErrors, ::testing::Values(
+    RunTimeError{"USE people\nGO 3000000000", "2: GO: the record must be from -2147483648 to 2147483647"},
+    RunTimeError{"USE people\nGO -3000000000", "2: GO: the record must be from -2147483648 to 2147483647"},
+    RunTimeError{"DIMENSION b(-1)", "1: DIMENSION B: the number of rows must be from 0 to 65000"},
+    RunTimeError{"DIMENSION b(2, 0)", "1: DIMENSION B: the number of columns must be from 1 to 65000"},
+    RunTimeError{"DIMENSION b(300, 300)", "1: DIMENSION B: the number of elements must be from 0 to 65000"},
+    RunTimeError{"DIMENSION b(65000, 65000)", "1: DIMENSION B: the number of elements must be from 0 to 65000"},
+    RunTimeError{"? STR(1, 256)", "1: STR(): the length must be from 0 to 255"},
+    RunTimeError{"? CHR(256)", "1: CHR(): the code must be from 0 to 255"},
+    RunTimeError{"DIMENSION a(2)\n? a(0)", "2: A: a subscript must be from 1 to 65000"},
+    RunTimeError{"DIMENSION a(2)\n? a(1, 70000)", "2: A: a subscript must be from 1 to 65000"},
+    RunTimeError{"DIMENSION a(2)\na(-1) = 1", "2: A: a subscript must be from 1 to 65000"}));
+
+struct NonFinite {
+    const char* line;      // after kNonFinite: lines 1 to 4
+    const char* message;   // the error shown at line 5
+};
+
+class NotFiniteNumbers : public ProgramBench, public ::testing::WithParamInterface<NonFinite> {};
+
+TEST_P(NotFiniteNumbers, AreInvalidArgumentsWhereAWholeNumberIsNeeded) {
+    Table("people", {{"Smith", 7}, {"Jones", 8}});
+    EXPECT_EQ(Run(kNonFinite + GetParam().line), dir + "/test.prg:5: " + GetParam().message + "\n");
+    EXPECT_EQ(errors, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, NotFiniteNumbers, ::testing::Values(
+    NonFinite{"GO z", "GO: the record is not a finite number"},
+    NonFinite{"DIMENSION b(z)", "DIMENSION B: the number of rows is not a finite number"},
+    NonFinite{"DIMENSION b(q)", "DIMENSION B: the number of rows is not a finite number"},
+    NonFinite{"DIMENSION b(2, q)", "DIMENSION B: the number of columns is not a finite number"},
+    NonFinite{"? STR(1, z)", "STR(): the length is not a finite number"},
+    NonFinite{"? STR(1, q)", "STR(): the length is not a finite number"},
+    NonFinite{"? CHR(q)", "CHR(): the code is not a finite number"},
+    NonFinite{"? CHR(z)", "CHR(): the code is not a finite number"},
+    NonFinite{"? a(q)", "A: a subscript is not a finite number"},
+    NonFinite{"? a(1, z)", "A: a subscript is not a finite number"},
+    NonFinite{"a(q) = 1", "A: a subscript is not a finite number"},
+    NonFinite{"=VELAPERS('keylen', z)", "VELAPERS(): an argument is not a finite number"},
+    NonFinite{"=VELAPERS('keylen', q)", "VELAPERS(): an argument is not a finite number"}));
+
+TEST_F(Program, GoToARecordThatIsNotANumberLeavesThePointer) {
+    Table("people", {{"Smith", 7}, {"Jones", 8}});
+    EXPECT_EQ(Run(kNonFinite + "GO 2\nGO q\n? 'next'"), dir + "/test.prg:6: GO: the record is not a finite number\nnext\n");
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(session->area().recno(), 2);
+}
+
+// The host's expression service gives the same refusals as negated host errors; a
+// result that is not finite is not given to the library.
+TEST_F(Program, TheExpressionServiceRefusesNumbersThatAreNotFinite) {
+    Table("people", {{"Smith", 7}, {"Jones", 8}});
+    Run(kNonFinite);
+    ASSERT_EQ(errors, 0);
+    struct Case {
+        const char* expression;
+        int32_t status;
+    } cases[] = {
+        {"CHR(q)", -11}, {"STR(1, z)", -11}, {"a(q)", -11}, {"a(0)", -11}, {"a(3)", -31},
+        {"z", -11},      {"q", -11},         {"-z", -11},   {"STR(z)", 0}, {"a(2)", 0},
+    };
+    vhost::Host& host = session->host();
+    for (const Case& c : cases) {
+        Value v;
+        EXPECT_EQ(host.evaluator(c.expression, v), c.status) << c.expression;
+    }
+    Value v;
+    ASSERT_EQ(host.evaluator("STR(q, 4)", v), 0);
+    EXPECT_EQ(v, Value::Text("****"));
+}
+
+// Chains of a million terms evaluate in a loop, in every statement that takes an
+// expression, and so do runs of a million minus signs; a million arguments are refused
+// by count. Nothing here goes deeper into the stack than a chain of two.
+std::string Chain(const std::string& first, const std::string& next, size_t terms) {
+    std::string text = first;
+    for (size_t i = 1; i < terms; i++) text += next;
+    return text;
+}
+
+constexpr size_t kMillion = 1000000;
+
+struct Long {
+    const char* name;
+    std::string (*program)();
+    std::string printed;
+    const char* error;     // the error shown, after "test.prg:"; "" for none
+};
+
+void PrintTo(const Long& c, std::ostream* out) { *out << c.name; }
+
+class LongChains : public ProgramBench, public ::testing::WithParamInterface<Long> {};
+
+TEST_P(LongChains, EvaluateInALoop) {
+    Table("people", {{"Smith", 7}, {"Jones", 8}});
+    const char* error = GetParam().error;
+    EXPECT_EQ(Run(GetParam().program()), GetParam().printed + (*error == 0 ? "" : dir + "/test.prg:" + error + "\n"));
+    EXPECT_EQ(errors, *error == 0 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Million, LongChains, ::testing::Values(
+    Long{"numbers_assigned", [] { return "x = " + Chain("1", " + 1", kMillion) + "\n? x"; }, "1000000\n", ""},
+    Long{"texts_printed", [] { return "? " + Chain("'ab'", "+'ab'", kMillion); }, Chain("ab", "ab", kMillion) + "\n", ""},
+    // Each four terms add up to 1: a negative literal, parentheses, a run of signs.
+    Long{"mixed",
+         [] { return "one = 1\n? " + Chain("1", "+ -1 + (2 + -2) + - -one + 1", kMillion / 4) + " + - -1 + -one"; },
+         "250000\n", ""},
+    Long{"index_key", [] { return "USE people\nINDEX ON " + Chain("UPPER(LAST)", "+''", kMillion) + " TAG k\n? LAST"; },
+         "Jones     \n", ""},
+    Long{"go_record", [] { return "USE people\nGO " + Chain("0", "+0", kMillion) + " + 2\n? RECNO()"; }, "2\n", ""},
+    Long{"dimension_and_subscript",
+         [] { return "DIMENSION a(" + Chain("0", "+0", kMillion) + "+3)\na(" + Chain("1", "+0", kMillion) + ") = 'x'\n? a(1), a(3)"; },
+         "x .F.\n", ""},
+    Long{"even_signs", [] { return "x = 5\n? " + Chain("-", " -", kMillion) + "x"; }, "5\n", ""},
+    Long{"odd_signs", [] { return "x = 5\n? " + Chain("-", " -", kMillion + 1) + "x"; }, "-5\n", ""},
+    Long{"signs_on_a_text", [] { return "? " + Chain("-", "-", kMillion) + "'a'"; }, "", "1: - needs a number"},
+    Long{"a_text_at_the_end", [] { return "? " + Chain("1", "+1", kMillion) + "+'a'"; }, "",
+         "1: + needs two texts or two numbers"},
+    Long{"builtin_arguments", [] { return "? STR(" + Chain("1", ",1", kMillion) + ")"; }, "",
+         "1: STR(): wrong number of arguments"},
+    Long{"library_arguments", [] { return "=VELAVERS(" + Chain("1", ",1", kMillion) + ")"; }, "",
+         "1: VELAVERS(): too many arguments"}),
+    [](const ::testing::TestParamInfo<Long>& info) { return std::string(info.param.name); });
+
+TEST_F(Program, TheExpressionServiceTakesAMillionTermChain) {
+    Value v;
+    ASSERT_TRUE(session->host().evaluator);
+    EXPECT_EQ(session->host().evaluator(Chain("2", "+2", kMillion), v), 0);
+    EXPECT_EQ(v, Value::Number(2000000, 0));
+}
+
+// Arrays with no rows: a _VELAINTER of 2 columns and none pairs nothing, and is no error.
+TEST_F(Program, AnArrayMayHaveNoRows) {
+    Table("people", {{"Smith", 7}, {"Jones", 8}});
+    EXPECT_EQ(Run("DIMENSION e(0), _VELAINTER(0, 2)\ne = 1\n_VELAINTER = 2\n"
+                  "USE people\nINDEX ON UPPER(LAST) TAG last\n=VELAINIT('U')\nKEYBOARD 'jo'\nBROWSE\n"
+                  "? RECNO(), VELASEARCH()\n? e(1)"),
+              "2 JO\n" + dir + "/test.prg:10: E: subscript out of range\n");
+    EXPECT_EQ(errors, 1);
+    vhost::Host::Shape shape = session->host().shape("_VELAINTER");
+    EXPECT_EQ(shape.dimensions, 2);
+    EXPECT_EQ(shape.rows, 0);
+    EXPECT_EQ(shape.columns, 2);
+}
+
+// STORE: one value for each name, every element of an array, a variable even where a
+// field of that name is what an expression reads.
+TEST_F(Program, StoreGivesOneValueToEachVariable) {
+    Table("people", {{"Smith", 7}, {"Jones", 8}});
+    EXPECT_EQ(Run("STORE 'v' TO a, b\n? a + b\nDIMENSION c(2)\nSTORE 7 TO c, d\n? c(1), c(2), d\n"
+                  "USE people\nSTORE 'x' TO last\n? last"),
+              "vv\n7 7 7\nSmith     \n");
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(session->host().var("LAST"), Value::Text("x"));
 }
 
 TEST_F(Program, AHostErrorEndsOnlyItsStatement) {

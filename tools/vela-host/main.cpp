@@ -10,6 +10,7 @@
 #include "session.h"
 #include "terminal/terminal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -109,16 +110,15 @@ std::string BrowseTable(Session& session, const std::string& path) {
     std::string error;
     if (!session.area().use(path, error)) return error;
     const Table& table = session.area().table();
-    const Field* character = nullptr;
-    for (const Field& f : table.fields()) {
-        if (f.type == 'C' && character == nullptr) character = &f;
-    }
-    if (character == nullptr) return path + ": the table has no character field to order the browse on";
+    const std::vector<Field>& fields = table.fields();
+    auto character = std::find_if(fields.begin(), fields.end(), [](const Field& f) { return f.type == 'C'; });
+    if (character == fields.end()) return path + ": the table has no character field to order the browse on";
 
+    // The key is built with the field bound, not written as text: any name a table holds works.
     program::Evaluator evaluator(&session);
     evaluator.serveHostEvaluations();
-    program::Expr key = program::ParseExpression("UPPER(" + character->name + ")");
-    program::Evaluator::Bind(key, table);
+    program::Expr key =
+        program::Call("UPPER", {program::BoundField(table, static_cast<int>(character - fields.begin()))});
     session.area().indexOn(character->name, [&](int record) { return evaluator.eval(key, record).text; });
 
     std::vector<vhost::Value> pairs;
@@ -176,7 +176,7 @@ int RunProgram(const Options& o) {
     try {
         parsed = program::ReadProgram(source);
     } catch (const program::ParseError& e) {
-        std::cerr << o.file << ":" << e.line << ": " << e.word << '\n';
+        std::cerr << o.file << ":" << e.what() << '\n';
         return 1;
     }
 

@@ -1,6 +1,9 @@
 // A host program as the parser leaves it: plain records of statements and expressions.
 // The whole program is parsed before anything runs, so every statement here is one the
-// interpreter knows how to run.
+// interpreter knows how to run. An expression tree is shallow whatever its size: a chain
+// of + is one node with all its terms and the parser refuses nesting deeper than the
+// host allows, so walking a tree (evaluating, binding, copying, destroying) recurses
+// only that deep.
 #pragma once
 
 #include "session.h"
@@ -18,7 +21,7 @@ struct Expr {
         kName,       // a field or a memory variable: `name`
         kCall,       // name(args): an array element, a built-in or a library function
         kReference,  // @name, an argument passed by reference: `name`
-        kAdd,        // args[0] + args[1]
+        kAdd,        // args[0] + args[1] + ...: the whole chain, evaluated from the left
         kNegate,     // -args[0]
     } kind = kText;
     std::string text;
@@ -52,7 +55,7 @@ struct Statement {
         kGo,           // GO values[0]
         kGoTop,        // GO TOP
         kSetting,      // SET name ON|OFF
-        kAssign,       // name[(subscripts)] = values[0]
+        kAssign,       // name[(subscripts)] = values[0]; STORE values[0] TO names
         kDimension,    // DIMENSION dimensions
         kRelease,      // RELEASE names
         kEvaluate,     // = values[0]

@@ -6,8 +6,6 @@
 #include "program/evaluator.h"
 #include "program/values.h"
 
-#include <cmath>
-
 namespace tryit::program {
 
 using vhost::Value;
@@ -69,9 +67,8 @@ std::optional<Value> Evaluator::builtin(const Expr& e, int record) {
     }
     if (f == "STR") {
         a.count(1, 2);
-        double width = a.values.size() == 2 ? a.number(1) : 10;
-        if (width < 0 || width > 255) throw RunError("STR(): the length must be from 0 to 255", kErrorArgument);
-        return Value::Text(Str(a.number(0), static_cast<int>(width)));
+        int width = a.values.size() == 2 ? WholeNumber(a.number(1), "STR(): the length", 0, 255) : 10;
+        return Value::Text(Str(a.number(0), width));
     }
     if (f == "DTOS") {
         a.count(1, 1);
@@ -80,9 +77,8 @@ std::optional<Value> Evaluator::builtin(const Expr& e, int record) {
     }
     if (f == "CHR") {
         a.count(1, 1);
-        double code = std::trunc(a.number(0));
-        if (code < 0 || code > 255) throw RunError("CHR(): the code must be from 0 to 255", kErrorArgument);
-        return Value::Text(std::string(1, static_cast<char>(static_cast<int>(code))));
+        int code = WholeNumber(a.number(0), "CHR(): the code", 0, 255);
+        return Value::Text(std::string(1, static_cast<char>(code)));
     }
 
     Session& s = session(f);

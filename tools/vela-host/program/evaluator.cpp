@@ -32,6 +32,7 @@ void Evaluator::serveHostEvaluations() {
 int32_t Evaluator::serveEvaluate(const std::string& expression, Value& result) {
     try {
         result = eval(ParseExpression(expression));
+        if (IsNumber(result)) FiniteNumber(NumberOf(result), expression);   // the library takes no infinity
         return 0;
     } catch (const ParseError&) {
         return -kErrorSyntax;
@@ -72,6 +73,23 @@ void Evaluator::Bind(Expr& expr, const Table& table) {
     for (Expr& arg : expr.args) Bind(arg, table);
 }
 
+Expr BoundField(const Table& table, int field) {
+    Expr e;
+    e.kind = Expr::kName;
+    e.name = table.fields().at(static_cast<size_t>(field)).name;
+    e.boundTable = &table;
+    e.boundField = field;
+    return e;
+}
+
+Expr Call(std::string function, std::vector<Expr> args) {
+    Expr e;
+    e.kind = Expr::kCall;
+    e.name = std::move(function);
+    e.args = std::move(args);
+    return e;
+}
+
 Value Evaluator::eval(const Expr& e, int record) {
     switch (e.kind) {
     case Expr::kText: return Value::Text(e.utf8 ? inCodePage(e.text) : e.text);
@@ -79,7 +97,7 @@ Value Evaluator::eval(const Expr& e, int record) {
     case Expr::kLogical: return Value::Logical(e.logical);
     case Expr::kName: return name(e, record);
     case Expr::kCall: return call(e, record);
-    case Expr::kAdd: return add(e, record);
+    case Expr::kAdd: return sum(e, record);
     case Expr::kNegate: {
         Value v = eval(e.args[0], record);
         if (!IsNumber(v)) throw RunError("- needs a number", kErrorTypeMismatch);
@@ -90,16 +108,30 @@ Value Evaluator::eval(const Expr& e, int record) {
     throw RunError("an expression outside the subset");
 }
 
-Value Evaluator::add(const Expr& e, int record) {
-    Value left = eval(e.args[0], record);
-    Value right = eval(e.args[1], record);
-    if (left.kind == Value::kText && right.kind == Value::kText) return Value::Text(left.text + right.text);
-    if (IsNumber(left) && IsNumber(right)) {
+namespace {
+
+// total + term, in place: texts joined, numbers added with the more decimals of the two.
+void Add(Value& total, const Value& term) {
+    if (total.kind == Value::kText && term.kind == Value::kText) {
+        total.text += term.text;
+        return;
+    }
+    if (IsNumber(total) && IsNumber(term)) {
         auto decimals = [](const Value& v) { return v.kind == Value::kInteger ? 0 : v.decimals; };
-        int d = decimals(left) < 0 || decimals(right) < 0 ? -1 : std::max(decimals(left), decimals(right));
-        return Value::Number(NumberOf(left) + NumberOf(right), d);
+        int d = decimals(total) < 0 || decimals(term) < 0 ? -1 : std::max(decimals(total), decimals(term));
+        total = Value::Number(NumberOf(total) + NumberOf(term), d);
+        return;
     }
     throw RunError("+ needs two texts or two numbers", kErrorTypeMismatch);
+}
+
+}  // namespace
+
+// A chain of + from the left, in one loop however many terms it has.
+Value Evaluator::sum(const Expr& e, int record) {
+    Value total = eval(e.args[0], record);
+    for (size_t i = 1; i < e.args.size(); i++) Add(total, eval(e.args[i], record));
+    return total;
 }
 
 // A field of the open table first, then a memory variable (an array's name alone stands
@@ -143,9 +175,7 @@ Evaluator::Position Evaluator::elementPosition(const std::string& name, const st
     for (const Expr& subscript : subscripts) {
         Value v = eval(subscript, record);
         if (!IsNumber(v)) throw RunError(name + ": a subscript must be a number", kErrorTypeMismatch);
-        double n = std::trunc(NumberOf(v));
-        if (n < 1 || n > 65535) throw RunError(ElementProblem(name, kErrorSubscript), kErrorSubscript);
-        at.push_back(static_cast<int>(n));
+        at.push_back(WholeNumber(NumberOf(v), name + ": a subscript", 1, kMostElements));
     }
     vhost::Host::Shape shape = session(name).host().shape(name);
     if (at.size() == 2) return {at[0], at[1]};
@@ -168,18 +198,21 @@ Value Evaluator::element(const Expr& e, int record) {
 // result gives .T.; one that raised a host error ends the statement.
 Value Evaluator::library(const Expr& e, int record) {
     Session& s = session(e.name);
+    if (e.args.size() > static_cast<size_t>(kParamBlockMaxSlots)) {
+        throw RunError(e.name + "(): too many arguments", kErrorArgument);
+    }
+    std::string what = e.name + "(): an argument";
     std::vector<vhost::Arg> args;
     for (const Expr& arg : e.args) {
         if (arg.kind == Expr::kReference) {
             args.push_back(vhost::Arg::Ref(arg.name));
         } else if (arg.kind == Expr::kNumber && arg.integer) {
-            args.push_back(vhost::Arg::Integer(static_cast<int32_t>(arg.number)));
+            args.push_back(vhost::Arg::Integer(WholeNumber(arg.number, what)));
         } else {
-            args.push_back(vhost::Arg::Of(eval(arg, record)));
+            Value v = eval(arg, record);
+            if (v.kind == Value::kNumber) FiniteNumber(v.number, what);
+            args.push_back(vhost::Arg::Of(std::move(v)));
         }
-    }
-    if (args.size() > static_cast<size_t>(kParamBlockMaxSlots)) {
-        throw RunError(e.name + "(): too many arguments", kErrorArgument);
     }
     vhost::Outcome outcome = s.host().call(e.name, args);
     s.reportHostEvents();

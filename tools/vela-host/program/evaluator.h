@@ -32,6 +32,8 @@ public:
     // Binds the names in `expr` that are fields of `table` to the field, once.
     static void Bind(Expr& expr, const Table& table);
 
+    static constexpr int32_t kMostElements = 65000;   // the host's limit for one array
+
     // An array element's row and column (from 1) for these subscripts; a single
     // subscript of a two-dimensional array counts its elements row by row.
     struct Position {
@@ -47,7 +49,7 @@ public:
 private:
     vhost::Value name(const Expr& e, int record);
     vhost::Value call(const Expr& e, int record);
-    vhost::Value add(const Expr& e, int record);
+    vhost::Value sum(const Expr& e, int record);
     vhost::Value element(const Expr& e, int record);
     vhost::Value library(const Expr& e, int record);
     std::optional<vhost::Value> builtin(const Expr& e, int record);
@@ -57,6 +59,11 @@ private:
     Session* session_;
     bool serving_ = false;
 };
+
+// Expressions built without text, so that any name a table holds works: a field of
+// `table` bound to it, and a call of a function.
+Expr BoundField(const Table& table, int field);
+Expr Call(std::string function, std::vector<Expr> args);
 
 // The host's message for an element access that failed with this host error number.
 std::string ElementProblem(const std::string& name, uint32_t hostError);

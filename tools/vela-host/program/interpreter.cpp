@@ -6,6 +6,7 @@
 #include "program/values.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -16,11 +17,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kMostElements = 65000;   // the host's limit for one array
-
-double WholeNumber(const Value& v, const std::string& what) {
+double NumberFor(const Value& v, const std::string& what) {
     if (!IsNumber(v)) throw RunError(what + " needs a number", kErrorTypeMismatch);
-    return std::trunc(NumberOf(v));
+    return NumberOf(v);
+}
+
+// The variable, or every element of the array of that name.
+void SetWhole(vhost::Host& host, const std::string& name, const Value& v) {
+    vhost::Host::Shape shape = host.shape(name);
+    if (shape.dimensions <= 0) {
+        host.setVar(name, v);
+        return;
+    }
+    for (int r = 1; r <= shape.rows; r++) {
+        for (int c = 1; c <= std::max(shape.columns, 1); c++) host.setElement(name, r, shape.dimensions == 2 ? c : 0, v);
+    }
 }
 
 }  // namespace
@@ -135,31 +146,26 @@ void Interpreter::indexOn(Statement& s) {
 
 void Interpreter::go(const Statement& s) {
     TableArea& area = openArea();
-    double record = WholeNumber(evaluator_.eval(s.values[0]), "GO");
+    int32_t record = WholeNumber(NumberFor(evaluator_.eval(s.values[0]), "GO"), "GO: the record");
     if (record < 1 || record > area.reccount()) {
-        throw RunError("GO " + Shown(Value::Number(record, 0)) + ": the table has records 1 to " +
+        throw RunError("GO " + std::to_string(record) + ": the table has records 1 to " +
                        std::to_string(area.reccount()));
     }
-    area.go(static_cast<int>(record));
+    area.go(record);
 }
 
-// name = value makes a memory variable (every element, when name is an array);
-// name(r, c) = value sets one element.
+// name = value and STORE value TO names make memory variables (every element, when a
+// name is an array); name(r, c) = value sets one element.
 void Interpreter::assign(const Statement& s) {
     vhost::Host& host = session_.host();
     Value v = evaluator_.eval(s.values[0]);
     if (v.kind == Value::kInteger) v = Value::Number(v.integer, 0);
-    vhost::Host::Shape shape = host.shape(s.name);
     if (s.subscripts.empty()) {
-        if (shape.dimensions <= 0) {
-            host.setVar(s.name, v);
-            return;
-        }
-        for (int r = 1; r <= shape.rows; r++) {
-            for (int c = 1; c <= std::max(shape.columns, 1); c++) host.setElement(s.name, r, shape.dimensions == 2 ? c : 0, v);
-        }
+        if (s.names.empty()) SetWhole(host, s.name, v);
+        for (const std::string& name : s.names) SetWhole(host, name, v);
         return;
     }
+    vhost::Host::Shape shape = host.shape(s.name);
     if (shape.dimensions < 0) throw RunError(ElementProblem(s.name, vhost::kHostErrorNoVariable), kErrorNoVariable);
     if (shape.dimensions == 0) throw RunError(ElementProblem(s.name, vhost::kHostErrorNotArray), kErrorNotArray);
     Evaluator::Position at = evaluator_.elementPosition(s.name, s.subscripts);
@@ -168,14 +174,17 @@ void Interpreter::assign(const Statement& s) {
 }
 
 // A new array's elements are .F.; an array dimensioned again keeps its elements in order.
+// An array may have no rows (a _VELAINTER that pairs nothing).
 void Interpreter::dimension(const Statement& s) {
     vhost::Host& host = session_.host();
+    constexpr int32_t most = Evaluator::kMostElements;
     for (const Dimension& d : s.dimensions) {
-        double rows = WholeNumber(evaluator_.eval(d.rows), "DIMENSION");
-        double columns = d.twoDimensional ? WholeNumber(evaluator_.eval(d.columns), "DIMENSION") : 1;
-        if (rows < 1 || columns < 1 || rows * columns > kMostElements) {
-            throw RunError("DIMENSION " + d.name + ": from 1 to 65000 elements", kErrorSubscript);
-        }
+        std::string what = "DIMENSION " + d.name;
+        int32_t rows = WholeNumber(NumberFor(evaluator_.eval(d.rows), what), what + ": the number of rows", 0, most);
+        int32_t columns = d.twoDimensional
+                              ? WholeNumber(NumberFor(evaluator_.eval(d.columns), what), what + ": the number of columns", 1, most)
+                              : 1;
+        WholeNumber(double(rows) * columns, what + ": the number of elements", 0, most);
         std::vector<Value> elements;
         vhost::Host::Shape old = host.shape(d.name);
         for (int r = 1; old.dimensions > 0 && r <= old.rows; r++) {
@@ -187,7 +196,7 @@ void Interpreter::dimension(const Statement& s) {
         }
         elements.resize(static_cast<size_t>(rows * columns), Value::Logical(false));
         if (d.twoDimensional) {
-            host.setArray(d.name, static_cast<int>(rows), static_cast<int>(columns), std::move(elements));
+            host.setArray(d.name, rows, columns, std::move(elements));
         } else {
             host.setArray1(d.name, std::move(elements));
         }

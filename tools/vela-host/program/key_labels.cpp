@@ -131,7 +131,7 @@ std::optional<BufferedKey> KeyOfLabel(std::string_view label) {
     return buffered;
 }
 
-std::string KeysOfText(std::string_view text, std::vector<BufferedKey>& keys) {
+std::optional<BadLabel> KeysOfText(std::string_view text, std::vector<BufferedKey>& keys) {
     for (size_t i = 0; i < text.size(); i++) {
         if (text[i] != '{') {
             BufferedKey typed;
@@ -140,13 +140,13 @@ std::string KeysOfText(std::string_view text, std::vector<BufferedKey>& keys) {
             continue;
         }
         size_t close = text.find('}', i + 1);
-        if (close == std::string_view::npos) return std::string(text.substr(i));
+        if (close == std::string_view::npos) return BadLabel{i, std::string(text.substr(i)), false};
         std::optional<BufferedKey> key = KeyOfLabel(text.substr(i + 1, close - i - 1));
-        if (!key) return std::string(text.substr(i, close - i + 1));
+        if (!key) return BadLabel{i, std::string(text.substr(i, close - i + 1)), true};
         keys.push_back(*key);
         i = close;
     }
-    return "";
+    return std::nullopt;
 }
 
 }  // namespace tryit::program

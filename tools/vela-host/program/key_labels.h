@@ -14,8 +14,15 @@ namespace tryit::program {
 // One label without its braces ("CTRL+Y", "pause 0.5"; letter case does not matter).
 std::optional<BufferedKey> KeyOfLabel(std::string_view label);
 
-// Appends the keys of `text` to `keys`. Gives "" when every label is known, else the
-// first label that is not, with its braces (or the text from an unclosed brace).
-std::string KeysOfText(std::string_view text, std::vector<BufferedKey>& keys);
+// A label KeysOfText refuses: where its brace is in the text, the label with its braces
+// (or the text from a brace that is not closed).
+struct BadLabel {
+    size_t at = 0;
+    std::string label;
+    bool closed = true;
+};
+
+// Appends the keys of `text` to `keys`. Gives the first label that is not known, if any.
+std::optional<BadLabel> KeysOfText(std::string_view text, std::vector<BufferedKey>& keys);
 
 }  // namespace tryit::program

@@ -3,9 +3,17 @@
 #include "program/key_labels.h"
 #include "program/lexer.h"
 
+#include <utility>
+
 namespace tryit::program {
 
 namespace {
+
+// A statement refused: the byte of its text where it goes wrong, and why.
+struct Refusal {
+    size_t offset;
+    std::string reason;
+};
 
 // A command word as the host takes it: whole, or cut to four letters or more.
 bool IsCommand(const std::string& word, std::string_view command) {
@@ -14,15 +22,23 @@ bool IsCommand(const std::string& word, std::string_view command) {
 }
 
 bool IsCommandWord(const std::string& word) {
-    for (std::string_view command : {"SET", "USE", "INDEX", "GO", "DIMENSION", "RELEASE", "BROWSE", "KEYBOARD"}) {
+    for (std::string_view command :
+         {"SET", "USE", "INDEX", "GO", "GOTO", "STORE", "DIMENSION", "RELEASE", "BROWSE", "KEYBOARD"}) {
         if (IsCommand(word, command)) return true;
     }
     return false;
 }
 
+Expr Negated(Expr operand) {
+    Expr negated;
+    negated.kind = Expr::kNegate;
+    negated.args.push_back(std::move(operand));
+    return negated;
+}
+
 class LineParser {
 public:
-    LineParser(std::string_view line, int number) : lexer_(line), line_(number) {}
+    LineParser(std::string_view text, int line) : lexer_(text), line_(line) {}
 
     Statement statement();
     Expr wholeExpression() {
@@ -32,11 +48,20 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const Token& at) {
-        throw ParseError(line_, at.kind == Token::kEnd ? lexer_.lastSpelling() : at.spelling);
+    // A bad token's own problem says more than what was expected in its place.
+    [[noreturn]] void fail(const Token& at, const std::string& reason) {
+        throw Refusal{at.start, at.kind == Token::kBad ? at.problem : reason};
+    }
+    [[noreturn]] void unexpected(const Token& at) { fail(at, "unexpected " + ShownWord(at.spelling)); }
+    // The first word of `text` from byte `from` on, where `text` stands at `start` of the line.
+    [[noreturn]] void unexpectedIn(std::string_view text, size_t from, size_t start) {
+        Lexer after(text.substr(from));
+        Token t = after.next();
+        t.start += start + from;
+        unexpected(t);
     }
     void end() {
-        if (lexer_.peek().kind != Token::kEnd) fail(lexer_.peek());
+        if (!atEnd()) unexpected(lexer_.peek());
     }
     bool atEnd() { return lexer_.peek().kind == Token::kEnd; }
     bool peekWord(std::string_view word) {
@@ -45,15 +70,15 @@ private:
     }
     void expectWord(std::string_view word) {
         Token t = lexer_.next();
-        if (t.kind != Token::kWord || t.value != word) fail(t);
+        if (t.kind != Token::kWord || !IsCommand(t.value, word)) fail(t, "expected " + std::string(word));
     }
     void expectSymbol(char symbol) {
         Token t = lexer_.next();
-        if (!t.is(symbol)) fail(t);
+        if (!t.is(symbol)) fail(t, std::string("expected ") + symbol);
     }
     std::string name() {
         Token t = lexer_.next();
-        if (t.kind != Token::kWord) fail(t);
+        if (t.kind != Token::kWord) fail(t, "expected a name");
         return t.value;
     }
 
@@ -64,18 +89,23 @@ private:
 
     Statement set(Statement s);
     Statement use(Statement s);
+    Statement indexOn(Statement s);
+    Statement go(Statement s);
+    Statement store(Statement s);
     Statement assignment(Statement s, std::string target);
     Statement dimension(Statement s);
     Statement release(Statement s);
     Statement browse(Statement s);
     Statement keyboard(Statement s);
 
-    // Nesting deeper than the host allows is refused rather than followed down the stack.
-    struct Nested {
-        explicit Nested(LineParser& p) : parser(p) {
-            if (++parser.depth_ > kMostNesting) parser.fail(parser.lexer_.peek());
+    // One level deeper (parentheses, a call's arguments). Nesting deeper than the host
+    // allows is refused rather than followed down the stack; with chains of + and runs
+    // of minus signs taken in loops, this bounds every tree the parser builds.
+    struct Deeper {
+        Deeper(LineParser& p, const Token& at) : parser(p) {
+            if (++parser.depth_ > kMostNesting) parser.fail(at, "nested too deeply");
         }
-        ~Nested() { parser.depth_--; }
+        ~Deeper() { parser.depth_--; }
         LineParser& parser;
     };
     static constexpr int kMostNesting = 64;
@@ -86,35 +116,35 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------
-// Expressions: terms joined by +, a unary minus, parentheses, calls.
+// Expressions: terms joined by +, unary minus, parentheses, calls.
 
+// A chain of + is one node with all its terms, however many.
 Expr LineParser::expression() {
-    Nested nested(*this);
-    Expr left = unary();
+    Expr first = unary();
+    if (!lexer_.peek().is('+')) return first;
+    Expr chain;
+    chain.kind = Expr::kAdd;
+    chain.args.push_back(std::move(first));
     while (lexer_.peek().is('+')) {
         lexer_.next();
-        Expr sum;
-        sum.kind = Expr::kAdd;
-        sum.args.push_back(std::move(left));
-        sum.args.push_back(unary());
-        left = std::move(sum);
+        chain.args.push_back(unary());
     }
-    return left;
+    return chain;
 }
 
+// Minus signs, as many as written, counted in a loop: an even run still asks for a
+// number (- -x is x when x is one), so it keeps two negations.
 Expr LineParser::unary() {
-    if (!lexer_.peek().is('-')) return primary();
-    Nested nested(*this);
-    lexer_.next();
-    Expr operand = unary();
+    size_t signs = 0;
+    for (; lexer_.peek().is('-'); signs++) lexer_.next();
+    Expr operand = primary();
+    if (signs == 0) return operand;
     if (operand.kind == Expr::kNumber) {   // a negative literal stays a literal
-        operand.number = -operand.number;
+        if (signs % 2 == 1) operand.number = -operand.number;
         return operand;
     }
-    Expr negated;
-    negated.kind = Expr::kNegate;
-    negated.args.push_back(std::move(operand));
-    return negated;
+    Expr negated = Negated(std::move(operand));
+    return signs % 2 == 1 ? negated : Negated(std::move(negated));
 }
 
 Expr LineParser::primary() {
@@ -138,6 +168,7 @@ Expr LineParser::primary() {
     case Token::kWord:
         e.name = t.value;
         if (lexer_.peek().is('(')) {
+            Deeper deeper(*this, lexer_.peek());
             lexer_.next();
             e.kind = Expr::kCall;
             e.args = arguments();
@@ -147,14 +178,16 @@ Expr LineParser::primary() {
         return e;
     case Token::kSymbol:
         if (t.is('(')) {
+            Deeper deeper(*this, t);
             e = expression();
             expectSymbol(')');
             return e;
         }
+        if (t.is('@')) fail(t, "@name passes a variable only as an argument of a function");
         break;
     default: break;
     }
-    fail(t);
+    fail(t, "expected an expression");
 }
 
 // After "(": arguments up to ")"; an argument may be @name, passed by reference.
@@ -176,7 +209,7 @@ std::vector<Expr> LineParser::arguments() {
         }
         Token t = lexer_.next();
         if (t.is(')')) return args;
-        if (!t.is(',')) fail(t);
+        if (!t.is(',')) fail(t, "expected , or )");
     }
 }
 
@@ -194,7 +227,8 @@ Statement LineParser::statement() {
         for (;;) {
             s.values.push_back(expression());
             if (atEnd()) return s;
-            expectSymbol(',');
+            if (!lexer_.peek().is(',')) unexpected(lexer_.peek());
+            lexer_.next();
         }
     }
     if (first.is('=')) {
@@ -203,7 +237,7 @@ Statement LineParser::statement() {
         s.values.push_back(wholeExpression());
         return s;
     }
-    if (first.kind != Token::kWord) fail(first);
+    if (first.kind != Token::kWord) fail(first, "expected a command");
 
     Token word = lexer_.next();
     const std::string& w = word.value;
@@ -211,41 +245,23 @@ Statement LineParser::statement() {
     if (lexer_.peek().is('(') && !IsCommandWord(w)) return assignment(std::move(s), w);
     if (w == "SET") return set(std::move(s));
     if (w == "USE") return use(std::move(s));
-    if (IsCommand(w, "INDEX")) {
-        expectWord("ON");
-        s.kind = Statement::kIndexOn;
-        s.values.push_back(expression());
-        expectWord("TAG");
-        s.name = name();
-        end();
-        return s;
-    }
-    if (w == "GO") {
-        if (peekWord("TOP")) {
-            lexer_.next();
-            s.kind = Statement::kGoTop;
-        } else {
-            if (peekWord("BOTTOM")) fail(lexer_.peek());
-            s.kind = Statement::kGo;
-            s.values.push_back(expression());
-        }
-        end();
-        return s;
-    }
+    if (IsCommand(w, "INDEX")) return indexOn(std::move(s));
+    if (w == "GO" || w == "GOTO") return go(std::move(s));
+    if (IsCommand(w, "STORE")) return store(std::move(s));
     if (IsCommand(w, "DIMENSION")) return dimension(std::move(s));
     if (IsCommand(w, "RELEASE")) return release(std::move(s));
     if (IsCommand(w, "BROWSE")) return browse(std::move(s));
     if (IsCommand(w, "KEYBOARD")) return keyboard(std::move(s));
-    fail(word);
+    fail(word, "unknown command " + ShownWord(word.spelling));
 }
 
 Statement LineParser::set(Statement s) {
     Token what = lexer_.next();
-    if (what.kind != Token::kWord) fail(what);
+    if (what.kind != Token::kWord) fail(what, "expected a setting");
     if (IsCommand(what.value, "LIBRARY")) {
         expectWord("TO");
         s.kind = Statement::kSetLibrary;
-        s.name = lexer_.rest();   // none: the library is released
+        s.name = lexer_.rest().value;   // none: SET LIBRARY TO alone
         return s;
     }
     if (IsCommand(what.value, "ORDER")) {
@@ -259,48 +275,80 @@ Statement LineParser::set(Statement s) {
             } else if (tag.kind == Token::kWord) {
                 s.name = tag.value;
             } else {
-                fail(tag);
+                fail(tag, "expected a tag name");
             }
         }
         end();
         return s;
     }
     for (std::string_view setting : {"NEAR", "BELL", "TALK", "EXACT"}) {
-        if (what.value != setting) continue;
+        if (!IsCommand(what.value, setting)) continue;
         Token value = lexer_.next();
-        if (value.kind != Token::kWord || (value.value != "ON" && value.value != "OFF")) fail(value);
+        if (value.kind != Token::kWord || (value.value != "ON" && value.value != "OFF")) fail(value, "expected ON or OFF");
         s.kind = Statement::kSetting;
-        s.name = what.value;
+        s.name = setting;
         s.on = value.value == "ON";
         end();
         return s;
     }
-    fail(what);
+    fail(what, "unknown setting " + ShownWord(what.spelling));
 }
 
 // USE name: a file name as written, or in quotes when it has blanks.
 Statement LineParser::use(Statement s) {
     s.kind = Statement::kUse;
-    std::string rest = lexer_.rest();
-    if (rest.empty()) fail(Token{});
-    char open = rest.front();
+    Token rest = lexer_.rest();
+    const std::string& text = rest.value;
+    if (rest.kind == Token::kEnd) fail(rest, "expected a table name");
+    char open = text.front();
     if (open == '"' || open == '\'') {
-        size_t close = rest.find(open, 1);
-        if (close == std::string::npos || close + 1 != rest.size() || close == 1) {
-            Token bad;
-            bad.kind = Token::kBad;
-            bad.spelling = rest;
-            fail(bad);
-        }
-        s.name = rest.substr(1, close - 1);
+        size_t close = text.find(open, 1);
+        if (close == std::string::npos) fail(rest, "text not closed");
+        if (close == 1) fail(rest, "expected a table name");
+        if (close + 1 != text.size()) unexpectedIn(text, close + 1, rest.start);
+        s.name = text.substr(1, close - 1);
         return s;
     }
-    size_t blank = rest.find_first_of(" \t");
-    if (blank != std::string::npos) {
-        Lexer after(std::string_view(rest).substr(blank));
-        fail(after.next());
+    size_t blank = text.find_first_of(" \t");
+    if (blank != std::string::npos) unexpectedIn(text, blank, rest.start);
+    s.name = text;
+    return s;
+}
+
+Statement LineParser::indexOn(Statement s) {
+    expectWord("ON");
+    s.kind = Statement::kIndexOn;
+    s.values.push_back(expression());
+    expectWord("TAG");
+    s.name = name();
+    end();
+    return s;
+}
+
+Statement LineParser::go(Statement s) {
+    if (peekWord("TOP")) {
+        lexer_.next();
+        s.kind = Statement::kGoTop;
+    } else {
+        if (peekWord("BOTTOM")) fail(lexer_.peek(), "GO BOTTOM is not supported");
+        s.kind = Statement::kGo;
+        s.values.push_back(expression());
     }
-    s.name = rest;
+    end();
+    return s;
+}
+
+// STORE value TO name, ...: each variable (every element of an array) gets the value.
+Statement LineParser::store(Statement s) {
+    s.kind = Statement::kAssign;
+    s.values.push_back(expression());
+    expectWord("TO");
+    for (;;) {
+        s.names.push_back(name());
+        if (atEnd()) break;
+        expectSymbol(',');
+    }
+    s.name = s.names.front();
     return s;
 }
 
@@ -343,7 +391,7 @@ Statement LineParser::dimension(Statement s) {
 Statement LineParser::release(Statement s) {
     s.kind = Statement::kRelease;
     for (;;) {
-        if (peekWord("ALL")) fail(lexer_.peek());
+        if (peekWord("ALL")) fail(lexer_.peek(), "RELEASE ALL is not supported");
         s.names.push_back(name());
         if (atEnd()) return s;
         expectSymbol(',');
@@ -362,9 +410,11 @@ Statement LineParser::browse(Statement s) {
 Statement LineParser::keyboard(Statement s) {
     s.kind = Statement::kKeyboard;
     Token text = lexer_.next();
-    if (text.kind != Token::kText) fail(text);
-    std::string unknown = KeysOfText(text.value, s.keys);
-    if (!unknown.empty()) throw ParseError(line_, unknown);
+    if (text.kind != Token::kText) fail(text, "expected a text");
+    if (std::optional<BadLabel> bad = KeysOfText(text.value, s.keys)) {
+        throw Refusal{text.start + 1 + bad->at,
+                      bad->closed ? "unknown key label " + ShownWord(bad->label) : "key label not closed"};
+    }
     Expr literal;
     literal.text = text.value;
     s.values.push_back(std::move(literal));
@@ -372,35 +422,112 @@ Statement LineParser::keyboard(Statement s) {
     return s;
 }
 
-bool IsCommentLine(std::string_view line) {
-    size_t first = line.find_first_not_of(" \t\r");
-    return first != std::string_view::npos && line[first] == '*';
-}
+// ---------------------------------------------------------------------------------------
+// Lines.
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r\f\v") == std::string_view::npos; }
+
+// A comment line: `*` first, or the command NOTE (NOTE = 1 assigns a variable NOTE).
+bool IsCommentLine(std::string_view line) {
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    if (line[first] == '*') return true;
+    Lexer words(line.substr(first));
+    Token word = words.next();
+    if (word.kind != Token::kWord || word.value != "NOTE") return false;
+    return !words.peek().is('=');
+}
+
+// One statement's text: a line's code, joined with the lines it continues onto (each ';'
+// that continues one becomes a blank), and where each byte of it was written.
+class StatementText {
+public:
+    void add(LineCode code, int line) {
+        pieces_.push_back({text_.size(), line});
+        if (!code.continues) {
+            text_ += code.code;
+            return;
+        }
+        code.code.remove_suffix(1);
+        text_ += code.code;
+        text_ += ' ';
+    }
+    const std::string& text() const { return text_; }
+    int firstLine() const { return pieces_.front().line; }
+
+    // The line, and the column from 1, of a byte of the text (or of its end).
+    std::pair<int, int> where(size_t offset) const {
+        size_t i = pieces_.size() - 1;
+        while (i > 0 && pieces_[i].at > offset) i--;
+        return {pieces_[i].line, static_cast<int>(offset - pieces_[i].at + 1)};
+    }
+
+private:
+    struct Piece {
+        size_t at;   // the text from here on was written at the start of `line`
+        int line;
+    };
+    std::string text_;
+    std::vector<Piece> pieces_;
+};
+
+Statement ParseStatement(const StatementText& text) {
+    try {
+        return LineParser(text.text(), text.firstLine()).statement();
+    } catch (const Refusal& refusal) {
+        auto [line, column] = text.where(refusal.offset);
+        throw ParseError(line, column, refusal.reason);
+    }
+}
+
+// The source's lines one by one, numbered from 1.
+class Lines {
+public:
+    explicit Lines(std::string_view source) : source_(source) {}
+    bool next(std::string_view& line, int& number) {
+        if (start_ >= source_.size()) return false;
+        size_t end = source_.find('\n', start_);
+        if (end == std::string_view::npos) end = source_.size();
+        line = source_.substr(start_, end - start_);
+        start_ = end + 1;
+        number = ++number_;
+        return true;
+    }
+
+private:
+    std::string_view source_;
+    size_t start_ = 0;
+    int number_ = 0;
+};
 
 }  // namespace
 
 Program ParseProgram(std::string_view source) {
     Program program;
+    Lines lines(source);
+    std::string_view line;
     int number = 0;
-    size_t start = 0;
-    while (start < source.size()) {
-        size_t end = source.find('\n', start);
-        if (end == std::string_view::npos) end = source.size();
-        std::string_view line = source.substr(start, end - start);
-        start = end + 1;
-        number++;
+    while (lines.next(line, number)) {
         if (IsCommentLine(line)) continue;
-        line = WithoutComment(line);
-        if (IsBlankLine(line)) continue;
-        program.statements.push_back(LineParser(line, number).statement());
+        LineCode code = CodeOfLine(line);
+        if (IsBlankLine(code.code)) continue;
+        StatementText text;
+        text.add(code, number);
+        while (code.continues && lines.next(line, number)) {
+            code = CodeOfLine(line);
+            text.add(code, number);
+        }
+        program.statements.push_back(ParseStatement(text));
     }
     return program;
 }
 
 Expr ParseExpression(std::string_view text) {
-    return LineParser(WithoutComment(text), 1).wholeExpression();
+    try {
+        return LineParser(CodeOfLine(text).code, 1).wholeExpression();
+    } catch (const Refusal& refusal) {
+        throw ParseError(1, static_cast<int>(refusal.offset + 1), refusal.reason);
+    }
 }
 
 }  // namespace tryit::program

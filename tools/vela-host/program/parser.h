@@ -1,5 +1,6 @@
 // The parser of the host-program subset. A program is parsed whole before it runs; the
-// first line outside the subset stops it, with its line number and the word it stopped at.
+// first statement outside the subset stops it, with the line and column where it goes
+// wrong and the reason.
 #pragma once
 
 #include "program/ast.h"
@@ -10,11 +11,14 @@
 
 namespace tryit::program {
 
+// what(): "line:column: reason"; the column counts bytes from 1.
 struct ParseError : std::runtime_error {
-    ParseError(int line, std::string word)
-        : std::runtime_error(word), line(line), word(std::move(word)) {}
+    ParseError(int line, int column, const std::string& reason)
+        : std::runtime_error(std::to_string(line) + ":" + std::to_string(column) + ": " + reason),
+          line(line), column(column), reason(reason) {}
     int line;
-    std::string word;
+    int column;
+    std::string reason;
 };
 
 // Throws ParseError.

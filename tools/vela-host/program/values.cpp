@@ -1,5 +1,7 @@
 #include "program/values.h"
 
+#include "program/errors.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -44,10 +46,25 @@ double NumberOf(const vhost::Value& v) { return v.kind == vhost::Value::kInteger
 
 std::string Str(double number, int width) {
     if (width <= 0) return "";
+    if (!std::isfinite(number)) return std::string(static_cast<size_t>(width), '*');
     double rounded = std::round(number);   // halves away from zero, as the host rounds
     std::string digits = Formatted("%.*f", rounded == 0 ? 0.0 : rounded, 0);
     if (static_cast<int>(digits.size()) > width) return std::string(static_cast<size_t>(width), '*');
     return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+}
+
+
+double FiniteNumber(double number, const std::string& what) {
+    if (!std::isfinite(number)) throw RunError(what + " is not a finite number", kErrorArgument);
+    return number;
+}
+
+int32_t WholeNumber(double number, const std::string& what, int32_t least, int32_t most) {
+    double whole = std::trunc(FiniteNumber(number, what));
+    if (whole < least || whole > most) {
+        throw RunError(what + " must be from " + std::to_string(least) + " to " + std::to_string(most), kErrorArgument);
+    }
+    return static_cast<int32_t>(whole);
 }
 
 }  // namespace tryit::program
