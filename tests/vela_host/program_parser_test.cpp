@@ -172,6 +172,24 @@ TEST(Parser, SkipsCommentsAndKeepsLineNumbers) {
     EXPECT_EQ(p.statements[3].line, 12);
 }
 
+// Line ends as each platform's editors save them, and the end-of-file marks DOS editors
+// leave at the end: the same statements on the same lines.
+TEST(Parser, TakesEveryLineEndAndADosEndOfFileMark) {
+    const char* sources[] = {
+        "? 1\n\n? 'a'\n",   "? 1\r\n\r\n? 'a'\r\n", "? 1\r\r? 'a'\r",
+        "? 1\n\r\n? 'a'",   "? 1\n\n? 'a'\x1a",       "? 1\r\n\r\n? 'a'\r\n\x1a\x1a",
+    };
+    for (const char* source : sources) {
+        Program p = ParseProgram(source);
+        ASSERT_EQ(p.statements.size(), 2u) << source;
+        EXPECT_EQ(p.statements[0].line, 1) << source;
+        EXPECT_EQ(p.statements[1].line, 3) << source;
+        EXPECT_EQ(p.statements[1].values.at(0).text, "a") << source;
+    }
+    // A mark before the end is a byte of the program like any other.
+    EXPECT_THROW(ParseProgram("? 1\x1a\n? 2"), ParseError);
+}
+
 TEST(Parser, NumbersKeepTheirDecimalsAndIntegersAreMarked) {
     Expr e = ParseExpression("VELAPERS('keylen', 10, 1.50, -3, .5)");
     ASSERT_EQ(e.kind, Expr::kCall);

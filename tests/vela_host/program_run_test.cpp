@@ -27,6 +27,9 @@ TEST(Values, PrintAsTheHostPrintsThem) {
         {Value::Number(-0.0, 2), "0.00"}, {Value::Number(-7, 0), "-7"},     {Value::Integer(-5), "-5"},
         {Value::Logical(true), ".T."},    {Value::Logical(false), ".F."},   {Value::Date("20240131"), "01/31/24"},
         {Value::Date("        "), "  /  /  "}, {Value::Text(" a "), " a "},
+        {Value::Number(std::numeric_limits<double>::infinity(), 2), "**********"},
+        {Value::Number(-std::numeric_limits<double>::infinity(), -1), "**********"},
+        {Value::Number(std::nan(""), 0), "**********"},
     };
     for (const Case& c : cases) EXPECT_EQ(tryit::program::Shown(c.value), c.shown);
 }

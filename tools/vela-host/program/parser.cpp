@@ -480,16 +480,20 @@ Statement ParseStatement(const StatementText& text) {
     }
 }
 
-// The source's lines one by one, numbered from 1.
+// The source's lines one by one, numbered from 1. A line ends at LF, CR LF or a lone CR
+// (as editors of each platform save it); end-of-file marks (0x1A) that DOS editors leave
+// at the end are not part of the program.
 class Lines {
 public:
-    explicit Lines(std::string_view source) : source_(source) {}
+    explicit Lines(std::string_view source) : source_(source) {
+        while (!source_.empty() && source_.back() == '\x1A') source_.remove_suffix(1);
+    }
     bool next(std::string_view& line, int& number) {
         if (start_ >= source_.size()) return false;
-        size_t end = source_.find('\n', start_);
+        size_t end = source_.find_first_of("\r\n", start_);
         if (end == std::string_view::npos) end = source_.size();
         line = source_.substr(start_, end - start_);
-        start_ = end + 1;
+        start_ = end + (source_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         number = ++number_;
         return true;
     }

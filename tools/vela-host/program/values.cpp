@@ -16,6 +16,7 @@ std::string Formatted(const char* format, double number, int decimals) {
 }
 
 std::string ShownNumber(double number, int decimals) {
+    if (!std::isfinite(number)) return std::string(10, '*');   // an overflow, in the host's default width
     if (number == 0) number = 0;   // no "-0"
     if (decimals >= 0) return Formatted("%.*f", number, decimals < 30 ? decimals : 30);
     if (number == std::floor(number) && std::fabs(number) < 1e15) return Formatted("%.*f", number, 0);
