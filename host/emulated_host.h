@@ -117,6 +117,9 @@ struct HostOptions {
     uint16_t handleCapacity = 256;
     uint16_t registryCapacity = 64;
     bool terminateTitles = true;   // false: HostWindowTitle fills all 80 bytes, no NUL
+    // A careless host: HostFindVariable leaves these in the locator's two subscripts
+    // instead of clearing them. The library sets them itself before each load.
+    int16_t findLeavesSubscripts[2] = {0, 0};
 };
 
 class Host {
