@@ -251,6 +251,8 @@ struct Lowering {
     const char* lowered;
 };
 
+void PrintTo(const Lowering& c, std::ostream* out) { *out << "'" << c.type << "'"; }
+
 class TypeTextLowered : public PersonalityTest, public ::testing::WithParamInterface<Lowering> {};
 
 TEST_P(TypeTextLowered, OnlyCapitalLetters) {
