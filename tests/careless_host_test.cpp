@@ -68,8 +68,10 @@ protected:
         loads.clear();
         host->onService = [this](ServiceRequest& request) {
             if (request.service != kHostLoadVariable) return;
+            // The record is packed: its fields are read by value.
             const auto* locator = reinterpret_cast<const HostLocator*>(request.argA);
-            loads.emplace_back(locator->subscript1, locator->subscript2);
+            int row = locator->subscript1, column = locator->subscript2;
+            loads.emplace_back(row, column);
         };
     }
     std::vector<std::pair<int, int>> loads;
