@@ -124,6 +124,9 @@ struct HostOptions {
     // key it handled in `keysToHost`, every deactivated id in `deactivatedIds`, for the
     // tests and tools that compare them; false, none of them grows with the session.
     bool keepLog = true;
+    // A careless host: HostFindVariable leaves these in the locator's two subscripts
+    // instead of clearing them. The library sets them itself before each load.
+    int16_t findLeavesSubscripts[2] = {0, 0};
 };
 
 class Host {

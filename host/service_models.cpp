@@ -233,6 +233,8 @@ void Host::serveRequest(ServiceRequest& request) {
         locator->type = 'R';
         std::memcpy(locator->opaque, &index, sizeof index);
         locator->subscriptCount = static_cast<int16_t>(found->second.dimensions);
+        locator->subscript1 = options_.findLeavesSubscripts[0];
+        locator->subscript2 = options_.findLeavesSubscripts[1];
         request.argA = 1;
         break;
     }

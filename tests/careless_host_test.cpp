@@ -1,7 +1,8 @@
 // A careless host: values that a well-behaved host does not hand over, but that must not
 // take the library, and the host's session with it, down.
-#include "host_fixture.h"
+#include "search_fixture.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,71 @@ TEST_F(CarelessHostTest, TextParameterWithoutABlockIsRefused) {
     EXPECT_EQ(host->currentKey(), "BAKER");
     EXPECT_EQ(call("VELASEARCH").result.text, "B");
 }
+
+// HostFindVariable leaves whatever it likes in the locator's subscripts: each load must
+// arrive with the subscripts the library means, 0 and 0 for a plain variable and the
+// element's row and column in _VELAINTER, and read the values a careful host gives.
+struct Leftover {
+    int16_t first, second;
+};
+
+void PrintTo(const Leftover& c, std::ostream* out) { *out << "(" << c.first << "," << c.second << ")"; }
+
+vhost::HostOptions Leaving(const Leftover& c) {
+    vhost::HostOptions options;
+    options.findLeavesSubscripts[0] = c.first;
+    options.findLeavesSubscripts[1] = c.second;
+    return options;
+}
+
+class LocatorLeftovers : public SearchTest, public ::testing::WithParamInterface<Leftover> {
+protected:
+    LocatorLeftovers() : SearchTest(Leaving(GetParam())) {}
+
+    // The subscripts of each load from now on.
+    void WatchLoads() {
+        loads.clear();
+        host->onService = [this](ServiceRequest& request) {
+            if (request.service != kHostLoadVariable) return;
+            // The record is packed: its fields are read by value.
+            const auto* locator = reinterpret_cast<const HostLocator*>(request.argA);
+            int row = locator->subscript1, column = locator->subscript2;
+            loads.emplace_back(row, column);
+        };
+    }
+    std::vector<std::pair<int, int>> loads;
+};
+
+TEST_P(LocatorLeftovers, LoadsArriveWithTheLibrarysSubscripts) {
+    using Subscripts = std::vector<std::pair<int, int>>;
+    host->setVar("_VEXITKEY", Value::Integer(5));
+    host->setVar("_VDBLCLICK", Value::Number(3));
+    host->setArray("_VELAINTER", 3, 2,
+                   {Value::Number(132), Value::Number(142), Value::Number('a'), Value::Number('Z'),
+                    Value::Number(148), Value::Number(153)});
+    WatchLoads();
+    ASSERT_TRUE(Start({Arg::Text("U")}));
+    EXPECT_EQ(loads, (Subscripts{{0, 0}, {0, 0}})) << "_VEXITKEY and _VDBLCLICK";
+
+    WatchLoads();
+    host->key('a');
+    EXPECT_EQ(loads, (Subscripts{{1, 1}, {2, 1}, {2, 2}})) << "row 1 and row 2 searched, row 2 paired";
+    EXPECT_EQ(LastSought(), "Z");
+
+    // The reset pause is _VDBLCLICK's 3 seconds, not the host's half second.
+    host->idle();
+    host->advance(2.5);
+    host->idle();
+    host->key('b');
+    EXPECT_EQ(LastSought(), "ZB");
+    // _VEXITKEY's key ends the search.
+    EXPECT_EQ(host->key(5), 0);
+    EXPECT_TRUE(NoSearchLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Garbage, LocatorLeftovers,
+                         ::testing::Values(Leftover{1, 1}, Leftover{1, 2}, Leftover{2, 1}, Leftover{-1, -1},
+                                           Leftover{INT16_MAX, INT16_MIN}));
 
 }  // namespace
 

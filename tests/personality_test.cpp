@@ -243,6 +243,32 @@ TEST_F(PersonalityTest, KeylenByReference) {
     EXPECT_EQ(KeyShape(), "ABCD");
 }
 
+// Only 'A' to 'Z' are lowered, both ends included: their neighbours '@' and '[' stay, and
+// so do the lower-case letters and theirs, '`' and '{'. The message quotes the lowered
+// text, and the host's own block of it ends lowered too.
+struct Lowering {
+    const char* type;
+    const char* lowered;
+};
+
+void PrintTo(const Lowering& c, std::ostream* out) { *out << "'" << c.type << "'"; }
+
+class TypeTextLowered : public PersonalityTest, public ::testing::WithParamInterface<Lowering> {};
+
+TEST_P(TypeTextLowered, OnlyCapitalLetters) {
+    const Lowering& c = GetParam();
+    auto outcome = call("VELAPERS", {Arg::Text(c.type)});
+    EXPECT_TRUE(outcome.userError);
+    EXPECT_EQ(outcome.errorMessage, std::string("VelaPers: unrecognized '") + c.lowered + "'.");
+    EXPECT_EQ(host->paramTextAfterCall(0), c.lowered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RangeEnds, TypeTextLowered,
+    ::testing::Values(Lowering{"@", "@"}, Lowering{"A", "a"}, Lowering{"Z", "z"}, Lowering{"[", "["},
+                      Lowering{"`", "`"}, Lowering{"a", "a"}, Lowering{"z", "z"}, Lowering{"{", "{"},
+                      Lowering{"@AZ[`az{", "@az[`az{"}, Lowering{"KEYLENZ", "keylenz"}));
+
 // The message quotes the lowered type text; a text longer than 256 bytes is quoted up
 // to its 256th byte (the message lives in a bounded buffer of the library's frame).
 TEST_F(PersonalityTest, LongUnknownTypeIsQuotedUpTo256Bytes) {

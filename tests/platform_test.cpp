@@ -49,6 +49,31 @@ TEST(MovableMemory, LockedBlockCannotGrowAcrossItsGranule) {
     for (auto n : neighbours) platform::MemFree(n);
 }
 
+// Inside its granule a locked block grows in place: each size up to the granule's end
+// keeps the block, its address and its data, and the growth reads zero. One byte more
+// leaves the granule and fails. Blocks of 5 and 13 bytes end their granules at 8 and 16.
+TEST(MovableMemory, LockedBlockGrowsInPlaceUpToItsGranulesEnd) {
+    struct Granule { uint32_t size, end; };
+    for (Granule g : {Granule{5, 8}, Granule{13, 16}}) {
+        platform::MemRef neighbours[8];
+        for (auto& n : neighbours) n = platform::MemAlloc(g.size);
+        platform::MemRef block = neighbours[3];
+        ASSERT_NE(block, 0u);
+        auto* data = static_cast<unsigned char*>(platform::MemLock(block));
+        std::memset(data, 'k', g.size);
+        for (uint32_t size = g.size + 1; size <= g.end; size++) {
+            ASSERT_EQ(platform::MemResize(block, size), block) << g.size << " to " << size;
+            ASSERT_EQ(platform::MemLock(block), data) << "in place, " << size;
+            platform::MemUnlock(block);
+            EXPECT_EQ(data[size - 1], 0) << "growth to " << size << " is zero";
+        }
+        for (uint32_t i = 0; i < g.size; i++) ASSERT_EQ(data[i], 'k') << i;
+        EXPECT_EQ(platform::MemResize(block, g.end + 1), 0u) << "across the granule of " << g.size;
+        platform::MemUnlock(block);
+        for (auto n : neighbours) platform::MemFree(n);
+    }
+}
+
 TEST(ThreadSlots, ValuesArePerThreadAndNullUntilSet) {
     uint32_t slot = platform::ThreadSlotAlloc();
     ASSERT_NE(slot, platform::kNoThreadSlot);
