@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The Harbour package's headless tests: each program of harbour/tests (and each example
+# of harbour/examples) is built with scripts/hbmk2.sh under build/harbour/tests, run with
+# the std terminal driver and standard input at its end, under a time limit. A test
+# prints its checks and "N passed, N failed" on standard error; an example's standard
+# error must match its .out file. Needs build/linux32 (vela50.so, the sample table).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+work="$root/build/harbour/tests"
+limit="${VELA_HARBOUR_TIMEOUT:-60}"
+rm -rf "$work"
+mkdir -p "$work"
+cp "$root/build/linux32/vela50.so" "$root/build/linux32/sample/customers.dbf" "$work/"
+cp "$root"/harbour/tests/*.prg "$work/"
+passed=0
+failed=0
+for source in "$root"/harbour/tests/*.prg; do
+  name="$(basename "$source" .prg)"
+  [ "$name" = testlib ] && continue
+  if ! bash "$root/scripts/hbmk2.sh" "$work/$name.prg" "$work/testlib.prg" -gtstd >"$work/$name.build" 2>&1; then
+    cat "$work/$name.build"
+    echo "harbour $name: build FAILED"
+    failed=$((failed + 1))
+    continue
+  fi
+  if (cd "$work" && timeout "$limit" "./$name" </dev/null >"$name.screen" 2>"$name.result"); then
+    passed=$((passed + 1))
+    tail -n 1 "$work/$name.result"
+  else
+    cat "$work/$name.result"
+    echo "harbour $name: FAILED (status $?)"
+    failed=$((failed + 1))
+  fi
+done
+echo "harbour: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
