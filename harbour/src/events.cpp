@@ -133,12 +133,13 @@ void DeactivateHandler(uint32_t id) {
 void DropHandlers() { g_events.handlerId = 0; }
 
 int FilterKey(int key) {
-    if (key == 0 || Running() || Serving()) return key;
+    if (key == 0) return key;
     int extended = ExtendedKey(key);
     if (g_events.endKeyQueued && extended == HB_INKEY_NEW_KEY(HB_KX_ESC, 0)) {
         g_events.endKeyQueued = false;
         return key;
     }
+    if (Running() || Serving()) return key;
     if (g_events.handlerId == 0 || !Loaded()) return key;
     std::optional<HostKey> host = HostKeyOf(extended);
     if (!host) return key;

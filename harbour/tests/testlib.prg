@@ -45,14 +45,16 @@ PROCEDURE OpenSample()
    GO TOP
    RETURN
 
-/* The record whose key is the first at or after cKey in key order (ties by record
-   number), found by a scan: { nRecord, lStartsWithKey }; { 0, .F. } past the last key. */
-FUNCTION FirstAtOrAfter( cKey )
+/* The record whose key (bKey, default Upper( LAST )) is the first at or after cKey in
+   key order (ties by record number), found by a scan: { nRecord, lStartsWithKey };
+   { 0, .F. } past the last key. */
+FUNCTION FirstAtOrAfter( cKey, bKey )
    LOCAL nBest := 0, cBest, cThis, nSaved := RecNo(), nOrder := IndexOrd()
+   hb_default( @bKey, {|| Upper( FIELD->LAST ) } )
    SET ORDER TO 0
    GO TOP
    DO WHILE ! Eof()
-      cThis := Upper( FIELD->LAST )
+      cThis := Eval( bKey )
       IF Left( cThis, Len( cKey ) ) >= cKey .AND. ( nBest == 0 .OR. cThis < cBest )
          nBest := RecNo()
          cBest := cThis
