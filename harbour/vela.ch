@@ -5,4 +5,8 @@
 #command SET LIBRARY TO <(module)> => __VelaSetLibrary( <(module)> )
 #command SET LIBRARY TO            => __VelaSetLibrary( NIL )
 
+/* What Inkey() gives, with VelaMovedKey( .T. ), for a key the library took that moved
+   the record pointer: a browse's signal to refresh. */
+#define K_VELA_MOVED 1150
+
 #endif

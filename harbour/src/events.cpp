@@ -8,7 +8,11 @@
 // one serves headless runs, with vela-host's batch rules: keys typed ahead with
 // VelaKeyboard() (the host's key labels, {PAUSE n} among them) reach the keyboard buffer
 // one at a time from the idle task, each key moves the clock on by 90 units, and a pause
-// delivers idle events every 45 units until it has passed. When the typed-ahead keys are
+// delivers idle events every 45 units until it has passed.
+//
+// A browse does not know that the record pointer moved under it: with VelaMovedKey(.T.)
+// a key the handler takes that moved the record comes out as K_VELA_MOVED, on which a
+// dbEdit() user function returns DE_REFRESH and a TBrowse loop calls RefreshAll(). When the typed-ahead keys are
 // used up, Inkey() gets Esc, which the library does not see: a headless browse then ends
 // as vela-host's batch browse does when its buffer is empty.
 #include "glue.h"
@@ -28,6 +32,7 @@ namespace {
 
 constexpr uint64_t kKeyUnits = 90;
 constexpr uint64_t kIdleUnits = 45;
+constexpr int kMovedKey = 1150;   // K_VELA_MOVED of vela.ch
 
 struct Typed {
     HostKey key;
@@ -42,6 +47,7 @@ struct Events {
     std::deque<Typed> script;
     uint64_t pauseLeft = 0;
     bool endKeyQueued = false;   // the Esc that ends a headless run is in the buffer
+    bool movedKey = false;       // a taken key that moved the record comes out as kMovedKey
 };
 
 Events g_events;
@@ -149,7 +155,11 @@ int FilterKey(int key) {
     event.time = Now();
     event.keyCode = host->code;
     event.modifiers = host->modifiers;
-    if (Deliver(event) != 0) return 0;   // the handler took it
+    uint32_t before = RecordPosition();
+    if (Deliver(event) != 0) {   // the handler took it
+        if (!g_events.movedKey || RecordPosition() == before) return 0;
+        return HB_INKEY_ISEXT(key) ? HB_INKEY_NEW_EVENT(kMovedKey) : kMovedKey;
+    }
     if (event.keyCode == host->code && event.modifiers == host->modifiers) return key;
     int rewritten = ExtendedOf(HostKey{event.keyCode, event.modifiers});
     return HB_INKEY_ISEXT(key) ? rewritten : hb_inkeyKeyStd(rewritten);
@@ -176,5 +186,11 @@ void TypeAhead(const std::vector<std::pair<HostKey, double>>& keys) {
 }
 
 size_t TypedAhead() { return g_events.script.size(); }
+
+bool SetMovedKey(bool on) {
+    bool previous = g_events.movedKey;
+    g_events.movedKey = on;
+    return previous;
+}
 
 }  // namespace vela

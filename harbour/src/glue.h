@@ -59,6 +59,7 @@ void Bell();
 void SetReferences(PHB_ITEM* items, int count);
 
 // ---- windows (windows.cpp)
+void OpenScreenLayer();   // the program's output into a window of hbct's layer, once
 uint32_t OpenWindow(const WindowRect& rect, const WindowBorder* border);
 void WindowState(uint32_t window, uint32_t state);
 void SetCursor(uint32_t window, const CursorPosition& position);
@@ -88,5 +89,6 @@ struct HostKey;
 // the package to the simulated clock.
 void TypeAhead(const std::vector<std::pair<HostKey, double>>& keys);
 size_t TypedAhead();
+bool SetMovedKey(bool on);   // gives the previous setting
 int Bells();
 }  // namespace vela

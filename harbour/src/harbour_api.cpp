@@ -54,3 +54,10 @@ HB_FUNC(VELATITLE) {
     if (HB_ISCHAR(1)) vela::SetTitle(std::string(hb_parc(1), hb_parclen(1)));
     hb_retclen(previous.data(), previous.size());
 }
+
+// VELAMOVEDKEY([lOn]) -> lPrevious: a key the library takes that moved the record pointer
+// comes out of Inkey() as K_VELA_MOVED (vela.ch), so that a browse can refresh.
+HB_FUNC(VELAMOVEDKEY) {
+    bool previous = HB_ISLOG(1) ? vela::SetMovedKey(hb_parl(1)) : vela::SetMovedKey(vela::SetMovedKey(false));
+    hb_retl(previous);
+}

@@ -88,6 +88,7 @@ std::string LoadModule(const std::string& path) {
         return path + ": op 0 gave no function table";
     }
     g_library.table = reinterpret_cast<const FunctionTable*>(request.argA);
+    OpenScreenLayer();   // the window layer, before anything is drawn over
     return "";
 }
 

@@ -1,8 +1,10 @@
 // Windows for the library. The current window is the Harbour screen (handle 1), whose
-// title the program sets with VelaTitle(). The library's own window is a window of
-// hbct's window layer over the screen: a browse that repaints the screen draws beneath
-// it, so it stays visible, and when it is removed the layer shows what lies under it.
-// The window is drawn with the library's border bytes; its text goes inside the border.
+// title the program sets with VelaTitle(). Both are windows of hbct's window layer: at
+// load the program's output moves into a full-screen window of its own (hbct's window 0
+// would write through into any window above it), and the library's window opens above
+// that one. A browse that repaints the screen then draws beneath the library's window,
+// which stays visible, and when it is removed the layer shows what lies under it. The
+// window is drawn with the library's border bytes; its text goes inside the border.
 #include "glue.h"
 
 #include <algorithm>
@@ -27,6 +29,7 @@ struct LibraryWindow {
 std::map<uint32_t, LibraryWindow> g_windows;
 uint32_t g_nextWindow = 2;
 std::string g_title;
+int g_screenLayer = 0;   // the hbct window the program's output goes to
 int g_screenColumn = 0, g_screenRow = 0;   // output position on the screen
 
 // Runs `draw` with the window's layer selected, the screen selected again after.
@@ -49,8 +52,17 @@ std::string FrameOf(const char* border) {
 
 }  // namespace
 
+void OpenScreenLayer() {
+    if (!hb_ctwInit() || g_screenLayer > 0) return;
+    int row = 0, column = 0;
+    hb_gtGetPos(&row, &column);
+    g_screenLayer = hb_ctwCreateWindow(0, 0, hb_gtMaxRow(), hb_gtMaxCol(), HB_FALSE, -1, HB_TRUE);
+    if (g_screenLayer > 0) hb_ctwSelectWindow(g_screenLayer, HB_TRUE);
+    hb_gtSetPos(row, column);
+}
+
 uint32_t OpenWindow(const WindowRect& rect, const WindowBorder* border) {
-    hb_ctwInit();
+    OpenScreenLayer();
     int previous = hb_ctwCurrentWindow();
     LibraryWindow w;
     w.layer = hb_ctwCreateWindow(rect.top, rect.left, rect.bottom, rect.right, HB_TRUE, -1, HB_FALSE);
