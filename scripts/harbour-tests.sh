@@ -3,7 +3,8 @@
 # of harbour/examples) is built with scripts/hbmk2.sh under build/harbour/tests, run with
 # the std terminal driver and standard input at its end, under a time limit. A test
 # prints its checks and "N passed, N failed" on standard error; an example's standard
-# error must match its .out file. Needs build/linux32 (vela50.so, the sample table).
+# error must match its .out file. Then the tmux test of try.sh --harbour. Needs
+# build/linux32 (vela50.so, the sample table).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$root/build/harbour/tests"
@@ -32,5 +33,7 @@ for source in "$root"/harbour/tests/*.prg; do
     failed=$((failed + 1))
   fi
 done
+# The terminal browse of try.sh --harbour, in tmux.
+if bash "$root/scripts/harbour-tmux-test.sh"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 echo "harbour: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

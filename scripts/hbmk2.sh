@@ -13,8 +13,10 @@ tree="$(bash "$root/scripts/harbour-build.sh")"
 hbmk2="$tree/bin/linux/gcc/hbmk2"
 mkdir -p "$root/build/harbour/lib"
 # The package's library: incremental, so it is rebuilt only when a source changed.
+log="$root/build/harbour/lib/vela.log"
 (cd "$root/harbour" && HB_INC_CTW="$tree/contrib/hbct" "$hbmk2" -q0 vela.hbp \
-  -o"$root/build/harbour/lib/vela" -workdir="$root/build/harbour/obj") >&2
+  -o"$root/build/harbour/lib/vela" -workdir="$root/build/harbour/obj") >"$log" 2>&1 \
+  || { cat "$log" >&2; echo "hbmk2.sh: the package's library did not build" >&2; exit 1; }
 program="$1"
 shift
 dir="$(cd "$(dirname "$program")" && pwd)"
