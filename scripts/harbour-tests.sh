@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# The Harbour package's headless tests: each program of harbour/tests (and each example
-# of harbour/examples) is built with scripts/hbmk2.sh under build/harbour/tests, run with
+# The Harbour package's headless tests: each program of harbour/tests is built with scripts/hbmk2.sh under build/harbour/tests, run with
 # the std terminal driver and standard input at its end, under a time limit. A test
-# prints its checks and "N passed, N failed" on standard error; an example's standard
-# error must match its .out file. Then the tmux test of try.sh --harbour. Needs
-# build/linux32 (vela50.so, the sample table).
+# prints its checks and "N passed, N failed" on standard error. Then the differential
+# test against vela-host and the tmux test of try.sh --harbour. Needs build/linux32
+# (vela50.so, vela-host, the sample table).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$root/build/harbour/tests"
@@ -33,6 +32,8 @@ for source in "$root"/harbour/tests/*.prg; do
     failed=$((failed + 1))
   fi
 done
+# The differential test: the same scenarios under vela-host and under Harbour's DBFCDX.
+if python3 "$root/scripts/harbour-differential.py" "$work"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 # The terminal browse of try.sh --harbour, in tmux.
 if bash "$root/scripts/harbour-tmux-test.sh"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 echo "harbour: $passed passed, $failed failed"
