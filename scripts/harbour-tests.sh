@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$root/build/harbour/tests"
-limit="${VELA_HARBOUR_TIMEOUT:-60}"
+limit="${VELA_HARBOUR_TIMEOUT:-30}"
 rm -rf "$work"
 mkdir -p "$work"
 cp "$root/build/linux32/vela50.so" "$root/build/linux32/sample/customers.dbf" "$work/"
@@ -16,7 +16,7 @@ passed=0
 failed=0
 for source in "$root"/harbour/tests/*.prg; do
   name="$(basename "$source" .prg)"
-  [ "$name" = testlib ] && continue
+  case "$name" in testlib|example_output) continue ;; esac
   if ! bash "$root/scripts/hbmk2.sh" "$work/$name.prg" "$work/testlib.prg" -gtstd >"$work/$name.build" 2>&1; then
     cat "$work/$name.build"
     echo "harbour $name: build FAILED"
@@ -32,6 +32,28 @@ for source in "$root"/harbour/tests/*.prg; do
     failed=$((failed + 1))
   fi
 done
+# The examples: what each prints must be what the same example prints under vela-host
+# (examples/NAME.out), blanks squeezed; harbour/examples/NAME.out where the hosts
+# rightly differ (an about box is an Alert() on screen here).
+squeeze() { tr -d '\r\032' <"$1" | sed 's/[[:space:]]\+/ /g; s/^ //; s/ $//' | grep -v '^$' || true; }
+for source in "$root"/harbour/examples/*.prg; do
+  name="$(basename "$source" .prg)"
+  [ "$name" = browse ] && continue
+  cp "$source" "$work/example_$name.prg"
+  want="$root/harbour/examples/$name.out"
+  [ -f "$want" ] || want="$root/examples/$name.out"
+  if bash "$root/scripts/hbmk2.sh" "$work/example_$name.prg" "$work/example_output.prg" -gtstd >"$work/example_$name.build" 2>&1 \
+    && (cd "$work" && timeout "$limit" "./example_$name" </dev/null >"example_$name.screen" 2>&1) \
+    && diff <(squeeze "$want") <(squeeze "$work/example_$name.txt") >"$work/example_$name.diff"; then
+    passed=$((passed + 1))
+    echo "example $name: passed"
+  else
+    cat "$work/example_$name.build" "$work/example_$name.diff" 2>/dev/null || true
+    echo "harbour example $name: FAILED"
+    failed=$((failed + 1))
+  fi
+done
+
 # The differential test: the same scenarios under vela-host and under Harbour's DBFCDX.
 if python3 "$root/scripts/harbour-differential.py" "$work"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 # The terminal browse of try.sh --harbour, in tmux.

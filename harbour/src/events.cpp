@@ -97,12 +97,12 @@ int ExtendedKey(int given) {
     return 0;
 }
 
-void NextScripted() {
+void NextScripted(bool deliverIdle) {
     if (g_events.pauseLeft > 0) {
         uint64_t step = g_events.pauseLeft < kIdleUnits ? g_events.pauseLeft : kIdleUnits;
         g_events.simulatedNow += step;
         g_events.pauseLeft -= step;
-        if (g_events.handlerId != 0) DeliverIdle();
+        if (deliverIdle && g_events.handlerId != 0) DeliverIdle();
         return;
     }
     if (hb_inkeyNext(HB_INKEY_ALL | HB_INKEY_EXT) != 0) return;   // the program has a key to read
@@ -165,13 +165,16 @@ int FilterKey(int key) {
     return HB_INKEY_ISEXT(key) ? rewritten : hb_inkeyKeyStd(rewritten);
 }
 
+// While the library runs a request (an Alert() open) the typed-ahead keys still come,
+// for the dialog; idle events wait until the library is back.
 void IdleTick() {
-    if (Running() || Serving() || !Loaded()) return;
+    if (!Loaded()) return;
+    bool libraryFree = !Running() && !Serving();
     if (g_events.simulated) {
-        NextScripted();
+        NextScripted(libraryFree);
         return;
     }
-    if (g_events.handlerId != 0 && Now() - g_events.lastIdle >= kIdleUnits) DeliverIdle();
+    if (libraryFree && g_events.handlerId != 0 && Now() - g_events.lastIdle >= kIdleUnits) DeliverIdle();
 }
 
 // Typed-ahead keys for a headless run; switches to the simulated clock.

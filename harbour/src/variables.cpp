@@ -75,6 +75,13 @@ uint32_t Element(PHB_ITEM array, int row, int column, PHB_ITEM& out) {
     return 0;
 }
 
+// 0 for a plain variable, 2 for an array of rows (an empty array too), 1 for another array.
+int Dimensions(PHB_ITEM value) {
+    if (!HB_IS_ARRAY(value)) return 0;
+    if (hb_arrayLen(value) == 0) return 2;
+    return HB_IS_ARRAY(hb_arrayGetItemPtr(value, 1)) ? 2 : 1;
+}
+
 }  // namespace
 
 void SetReferences(PHB_ITEM* items, int count) {
@@ -99,7 +106,7 @@ uint32_t FindVariable(uint32_t index, HostLocator* locator) {
     locator->type = 'R';
     locator->opaque[0] = kMemvarReference;
     std::memcpy(&locator->opaque[1], &index, sizeof index);
-    locator->subscriptCount = static_cast<int16_t>(HB_IS_ARRAY(value) ? 2 : 0);
+    locator->subscriptCount = static_cast<int16_t>(Dimensions(value));
     return 1;
 }
 

@@ -5,6 +5,9 @@
 
 #include "hbgtinfo.ch"
 #include "error.ch"
+#include "dbedit.ch"
+#include "inkey.ch"
+#include "vela.ch"
 
 STATIC s_cReason := ""
 STATIC s_lHooked := .F.
@@ -92,3 +95,29 @@ FUNCTION __VelaEvaluate( cExpression )
 EXIT PROCEDURE __VelaClose()
    __VelaUnloadModule()
    RETURN
+
+/* VelaBrowse( [cTitle], [nTop], [nLeft], [nBottom], [nRight] ): dbEdit() over the
+   current work area that follows the search (it refreshes on K_VELA_MOVED), with the
+   title the library's title filter compares, ended by Esc, Ctrl+W or Ctrl+Q, as the
+   host's BROWSE. */
+FUNCTION VelaBrowse( cTitle, nTop, nLeft, nBottom, nRight )
+   LOCAL cOldTitle := VelaTitle( hb_defaultValue( cTitle, Alias() ) )
+   LOCAL lOldMoved := VelaMovedKey( .T. )
+   dbEdit( hb_defaultValue( nTop, 0 ), hb_defaultValue( nLeft, 0 ), ;
+      hb_defaultValue( nBottom, MaxRow() ), hb_defaultValue( nRight, MaxCol() ), , {| nMode | __VelaBrowseKeys( nMode ) } )
+   VelaMovedKey( lOldMoved )
+   VelaTitle( cOldTitle )
+   RETURN NIL
+
+FUNCTION __VelaBrowseKeys( nMode )
+   IF nMode == DE_EXCEPT
+      SWITCH LastKey()
+      CASE K_VELA_MOVED
+         RETURN DE_REFRESH
+      CASE K_ESC
+      CASE K_CTRL_W
+      CASE K_CTRL_Q
+         RETURN DE_ABORT
+      ENDSWITCH
+   ENDIF
+   RETURN DE_CONT
