@@ -17,13 +17,16 @@ if [ -f "$stamp" ] && [ -x "$tree/bin/linux/gcc/hbmk2" ]; then
   exit 0
 fi
 
-rm -rf "$top"
-mkdir -p "$top"
+# Only the tree and its stamps go: build/harbour also holds the package's library and
+# the tests' programs.
+rm -rf "$tree" "$top"/built-* "$top/unpack"
+mkdir -p "$top/unpack"
 if [ -f "$archive" ]; then
-  tar -xJf "$archive" -C "$top" >&2
-  found="$(find "$top" -mindepth 1 -maxdepth 1 -type d | head -n1)"
-  [ "$found" = "$tree" ] || mv "$found" "$tree"
+  tar -xJf "$archive" -C "$top/unpack" >&2
+  mv "$(find "$top/unpack" -mindepth 1 -maxdepth 1 -type d | head -n1)" "$tree"
+  rmdir "$top/unpack"
 else
+  rmdir "$top/unpack"
   git clone -q https://github.com/harbour/core "$tree" >&2
   git -C "$tree" checkout -q "$commit" >&2
 fi

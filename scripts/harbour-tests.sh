@@ -8,6 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$root/build/harbour/tests"
 limit="${VELA_HARBOUR_TIMEOUT:-30}"
+bash "$root/scripts/harbour-build.sh" >/dev/null
 rm -rf "$work"
 mkdir -p "$work"
 cp "$root/build/linux32/vela50.so" "$root/build/linux32/sample/customers.dbf" "$work/"
