@@ -9,7 +9,7 @@ REQUEST DBFCDX
 
 PROCEDURE Main( cTable, cRounds )
    LOCAL aWords := { "smith", "wright", "garcia", "van dyke", "o'brien", "moreau", "xylophone" }
-   LOCAL nRounds := iif( Empty( cRounds ), 20, Val( cRounds ) )
+   LOCAL nRounds := iif( Empty( cRounds ), 200, Val( cRounds ) )
    LOCAL nKeys := 0, nStart, nIndexMs, nMs, i, cWord, c
 
    rddSetDefault( "DBFCDX" )
@@ -36,7 +36,7 @@ PROCEDURE Main( cTable, cRounds )
       NEXT
    NEXT
    nMs := hb_MilliSeconds() - nStart
+   OutStd( hb_StrFormat( "%9d records: index %8d ms, %7d keys, %8.1f us a key (Harbour DBFCDX), last key %s", ;
+      LastRec(), nIndexMs, nKeys, nMs * 1000 / nKeys, VelaSearch() ) + hb_eol() )
    VelaCanc()
-   OutStd( hb_StrFormat( "%9d records: index %8d ms, %7d keys, %8.1f us a key (Harbour DBFCDX)", ;
-      LastRec(), nIndexMs, nKeys, nMs * 1000 / nKeys ) + hb_eol() )
    RETURN
