@@ -36,6 +36,10 @@ sleep 0.6
 tmux send-keys -t "$session" w i l
 check "a new key after the pause" "wait_for 'Seek:WIL '"
 check "Wilson highlighted" "sleep 0.3; highlighted | grep -q '^ *Wil'"
+sleep 0.6
+tmux send-keys -t "$session" m ü
+check "a national letter typed in UTF-8 reaches the library as the table's byte" "wait_for 'Seek:MÜ '"
+check "Müller highlighted" "sleep 0.3; highlighted | grep -q '^ *Müller '"
 tmux send-keys -t "$session" Escape
 check "Esc ends the program" "wait_for ENDED"
 echo "harbour terminal: $passed passed, $failed failed"

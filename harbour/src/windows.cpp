@@ -109,6 +109,16 @@ void WindowTitle(uint32_t window, char* buffer) {
 }
 
 void ClearArea(uint32_t window, const ClearRect& area) {
+    if (window == kScreen) {
+        int left = std::max(0, area.left), right = std::min(hb_gtMaxCol(), area.right);
+        if (left > right) return;
+        std::string blanks(static_cast<size_t>(right - left + 1), ' ');
+        for (int r = std::max(0, area.top); r <= std::min(hb_gtMaxRow(), area.bottom); r++) {
+            hb_gtWriteAt(r, left, blanks.c_str(), blanks.size());
+        }
+        hb_gtFlush();
+        return;
+    }
     auto found = g_windows.find(window);
     if (found == g_windows.end()) return;
     LibraryWindow& w = found->second;

@@ -75,5 +75,20 @@ PROCEDURE Main()
    NEXT
    SET BELL OFF
 
+   /* The label "*" shows the key at the cursor, on the screen. */
+   CLS
+   SetPos( 5, 10 )
+   VelaInit( "U", "", "*" )
+   Typed( "wil" )
+   Check( "inline key at the cursor", ScreenText( 5, 10, 3 ), "WIL" )
+   VelaCanc()
+
    Summary( "flow" )
    RETURN
+
+STATIC FUNCTION ScreenText( nRow, nCol, nLen )
+   LOCAL cCells := SaveScreen( nRow, nCol, nRow, nCol + nLen - 1 ), cText := "", i
+   FOR i := 1 TO Len( cCells ) STEP 2
+      cText += SubStr( cCells, i, 1 )
+   NEXT
+   RETURN cText
