@@ -15,9 +15,6 @@ namespace vela {
 
 namespace {
 
-// Locator opaque bytes: the kind, then a 32-bit index.
-constexpr uint8_t kParameterReference = 'P';
-
 void PackParameter(ParamBlock& block, int slot, int param, std::vector<MemHandle>& texts) {
     uint8_t* at = block.slots[slot];
     if (HB_ISBYREF(param)) {

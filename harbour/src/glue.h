@@ -56,6 +56,9 @@ void MessageBox(const char* text, const MessageButtons* buttons);
 void Bell();
 
 // Parameters passed by reference to the running wrapper: a locator names one by place.
+// A locator's opaque bytes: the kind, then a 32-bit index (a name index or a place).
+constexpr uint8_t kMemvarReference = 'M';
+constexpr uint8_t kParameterReference = 'P';
 void SetReferences(PHB_ITEM* items, int count);
 
 // ---- windows (windows.cpp)

@@ -21,9 +21,6 @@ constexpr uint32_t kNoVariable = 1003;   // variable does not exist
 constexpr uint32_t kBound = 1132;        // bound error: array access
 constexpr uint32_t kNotArray = 1068;     // argument error: array access
 
-constexpr uint8_t kMemvarReference = 'M';
-constexpr uint8_t kParameterReference = 'P';
-
 std::vector<std::string> g_names;
 PHB_ITEM* g_references = nullptr;
 int g_referenceCount = 0;
