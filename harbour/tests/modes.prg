@@ -4,7 +4,7 @@
 #include "inkey.ch"
 
 PROCEDURE Main()
-   LOCAL aCase, aWant, bKey, nBefore
+   LOCAL aCase, aWant, bKey, nBefore, cMode, cLabel, nLength
 
    OpenSample()
    INDEX ON FIELD->LAST TAG ASTYPED TO customers
@@ -33,6 +33,19 @@ PROCEDURE Main()
       Check( aCase[ 2 ] + " " + aCase[ 4 ] + " found", VelaFound(), aWant[ 2 ] )
       VelaCanc()
    NEXT
+
+   /* Parameters by reference (@var) load as the host loads them. */
+   SET ORDER TO TAG LAST
+   cMode := "U"
+   cLabel := "Seek:"
+   nLength := 4
+   VelaInit( @cMode, "", @cLabel )
+   VelaPers( "keylen", @nLength )
+   Typed( "wilson" )
+   Check( "by reference: mode and key length", VelaSearch(), "WILS" )
+   Check( "by reference: variables unchanged", cMode + cLabel + Str( nLength, 1 ), "USeek:4" )
+   VelaPers( "standard" )
+   VelaCanc()
 
    /* The key length: keys stop growing at it. */
    SET ORDER TO TAG LAST
