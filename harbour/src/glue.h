@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hbapi.h"
 
@@ -81,17 +83,14 @@ void DropHandlers();
 int FilterKey(int key);     // the inkey filter: what Inkey() gives for `key`
 void IdleTick();            // the idle task
 uint64_t Now();
-
-}  // namespace vela
-
-#include <utility>
-#include <vector>
-namespace vela {
-struct HostKey;
 // Keys typed ahead for a headless run (a pause > 0 seconds instead of a key); switches
 // the package to the simulated clock.
+struct HostKey;
 void TypeAhead(const std::vector<std::pair<HostKey, double>>& keys);
 size_t TypedAhead();
 bool SetMovedKey(bool on);   // gives the previous setting
-int Bells();
+
+// ---- dialogs (dialogs.cpp)
+int Bells();   // bells rung so far, for the tests
+
 }  // namespace vela

@@ -22,6 +22,11 @@ PROCEDURE Main()
    oError := Caught( {|| __VelaSetLibrary( "nosuch" ) } )
    Check( "SET LIBRARY TO nosuch: subsystem", oError:subSystem, "VELA" )
    Check( "SET LIBRARY TO nosuch: reason", "nosuch.so" $ oError:description, .T. )
+   /* VelaLoad() without a name takes VELA_MODULE first. */
+   hb_SetEnv( "VELA_MODULE", hb_DirBase() + "nosuch2.so" )
+   Check( "VELA_MODULE", VelaLoad(), .F. )
+   Check( "VELA_MODULE: its reason", "nosuch2.so" $ VelaLoadError(), .T. )
+   hb_SetEnv( "VELA_MODULE", "" )
    SET LIBRARY TO vela50
    Check( "SET LIBRARY TO vela50", VelaVers(), "5.00" )
 
