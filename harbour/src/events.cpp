@@ -7,7 +7,8 @@
 // The clock counts 900 units a second. The real clock serves terminals; the simulated
 // one serves headless runs, with vela-host's batch rules: keys typed ahead with
 // VelaKeyboard() (the host's key labels, {PAUSE n} among them) reach the keyboard buffer
-// one at a time from the idle task, each key moves the clock on by 90 units, and a pause
+// one at a time from the idle task (a key the GT's inkey read block gives would skip the
+// inkey filter, so the buffer it is), each key moves the clock on by 90 units, and a pause
 // delivers idle events every 45 units until it has passed.
 //
 // A browse does not know that the record pointer moved under it: with VelaMovedKey(.T.)
