@@ -75,6 +75,18 @@ PROCEDURE Main()
    NEXT
    SET BELL OFF
 
+   /* The library's window lies over the program's output: what the program writes
+      beneath it stays beneath it, and shows when the window goes. */
+   CLS
+   @ 2, 56 SAY "BEFORE"
+   VelaInit( "U", "", "Seek:" )
+   Typed( "wi" )
+   Check( "window over the output", ScreenText( 2, 56, 7 ), "Seek:WI" )
+   @ 2, 56 SAY "REPAINT"
+   Check( "window over a repaint", ScreenText( 2, 56, 7 ), "Seek:WI" )
+   VelaCanc()
+   Check( "under the removed window", ScreenText( 2, 56, 7 ), "REPAINT" )
+
    /* The label "*" shows the key at the cursor, on the screen. */
    CLS
    SetPos( 5, 10 )
@@ -86,8 +98,12 @@ PROCEDURE Main()
    Summary( "flow" )
    RETURN
 
+/* The text the user sees there: hbct's window 0 reads the screen as composed. */
 STATIC FUNCTION ScreenText( nRow, nCol, nLen )
-   LOCAL cCells := SaveScreen( nRow, nCol, nRow, nCol + nLen - 1 ), cText := "", i
+   LOCAL nWindow := WSelect(), cCells, cText := "", i
+   WSelect( 0 )
+   cCells := SaveScreen( nRow, nCol, nRow, nCol + nLen - 1 )
+   WSelect( nWindow, .F. )
    FOR i := 1 TO Len( cCells ) STEP 2
       cText += SubStr( cCells, i, 1 )
    NEXT
