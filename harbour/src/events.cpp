@@ -167,10 +167,10 @@ int FilterKey(int key) {
 }
 
 // While the library runs a request (an Alert() open) the typed-ahead keys still come,
-// for the dialog; idle events wait until the library is back.
+// for the dialog, and so they do with no library loaded; idle events wait until the
+// library is back.
 void IdleTick() {
-    if (!Loaded()) return;
-    bool libraryFree = !Running() && !Serving();
+    bool libraryFree = Loaded() && !Running() && !Serving();
     if (g_events.simulated) {
         NextScripted(libraryFree);
         return;

@@ -95,6 +95,19 @@ PROCEDURE Main()
    Check( "inline key at the cursor", ScreenText( 5, 10, 3 ), "WIL" )
    VelaCanc()
 
+   /* Releasing the library closes it as the host does (VELACLOSE): the search ends
+      and its window goes; keys then reach the program. */
+   CLS
+   @ 2, 56 SAY "BENEATH"
+   VelaInit( "U", "", "Seek:" )
+   Typed( "wi" )
+   SET LIBRARY TO
+   Check( "released: window gone", ScreenText( 2, 56, 7 ), "BENEATH" )
+   VelaKeyboard( "w" )
+   Check( "released: keys reach the program", Inkey( 0 ), Asc( "w" ) )
+   SET LIBRARY TO vela50
+   Check( "loaded again", VelaVers(), "5.00" )
+
    Summary( "flow" )
    RETURN
 
