@@ -3,7 +3,9 @@
 # Wine against the real DLL, each with its fault sweep and (linux32) its soak; winelib,
 # the try-it program on the DLL (its golden programs, the examples and a terminal
 # browse); asan32 as linux32, with AddressSanitizer and UBSan; the linux32 suite under
-# valgrind memcheck; and the fuzzer for a bounded time (VELA_FUZZ_SECONDS, default 120).
+# valgrind memcheck; the Harbour package on vela50.so (Harbour built once into
+# build/harbour, then its headless tests); and the fuzzer for a bounded time
+# (VELA_FUZZ_SECONDS, default 120).
 # Installs the toolchains first when they are missing. Prints the seconds each step took.
 # Give step names to run only those:
 #   bash scripts/test.sh linux32 valgrind
@@ -11,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind fuzz)
+[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind harbour fuzz)
 
 export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started_wineserver=0
@@ -52,10 +54,18 @@ run_valgrind() {
   return "$status"
 }
 
+# The Harbour package: Harbour built when missing, then its headless tests on linux32's
+# module and sample table.
+run_harbour() {
+  [ -f build/linux32/sample/customers.dbf ] || { cmake --preset linux32 >/dev/null; cmake --build --preset linux32; }
+  bash scripts/harbour-tests.sh
+}
+
 run_step() {
   case "$1" in
     linux32|win32|winelib|asan32) run_preset "$1" ;;
     valgrind) run_valgrind ;;
+    harbour) run_harbour ;;
     fuzz) bash scripts/fuzz.sh "${VELA_FUZZ_SECONDS:-120}" ;;
     *) echo "unknown step $1" >&2; exit 2 ;;
   esac

@@ -8,11 +8,16 @@
 #   bash scripts/try.sh build/linux32/sample/customers.prg
 #   bash scripts/try.sh --dll [TABLE.dbf|PROGRAM.prg]   # the same on the Windows DLL:
 #                                   # vela-host built with winelib loads vela50.dll
+#   bash scripts/try.sh --harbour [TABLE.dbf]   # Harbour's dbEdit() over the table (a CDX
+#                                   # order on UPPER() of its first character field), the
+#                                   # library hosted by the Harbour package (harbour/)
 # Without a terminal it runs the program named in batch mode; with no argument it says how
 # to run a program so and runs the example; a table named gets vela-host's word on it.
 set -euo pipefail
 preset=linux32
+harbour=0
 if [ "${1:-}" = --dll ]; then preset=winelib; shift; fi
+if [ "${1:-}" = --harbour ]; then harbour=1; shift; fi
 target="" named=0
 if [ $# -gt 0 ]; then target=$(realpath -m -- "$1"); named=1; fi
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -26,6 +31,18 @@ else
   program=(build/linux32/vela-host)
 fi
 [ -n "$target" ] || target=$PWD/build/$preset/sample/customers.dbf
+
+if [ $harbour = 1 ]; then
+  # The try program built with the package under build/harbour/try, vela50.so beside it.
+  mkdir -p build/harbour/try
+  cp harbour/examples/browse.prg build/linux32/vela50.so build/harbour/try/
+  bash scripts/hbmk2.sh build/harbour/try/browse.prg -gttrm >/dev/null
+  if [ ! -t 0 ] || [ ! -t 1 ]; then
+    echo "The Harbour browse needs a terminal: bash scripts/try.sh --harbour [TABLE.dbf]"
+    exit 1
+  fi
+  exec build/harbour/try/browse "$target" "$PWD/build/harbour/try/"
+fi
 
 if [ ! -t 0 ] || [ ! -t 1 ]; then
   example=build/$preset/sample/customers.prg
