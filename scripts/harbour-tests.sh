@@ -34,9 +34,13 @@ for source in "$root"/harbour/tests/*.prg; do
   fi
 done
 # The examples: what each prints must be what the same example prints under vela-host
-# (examples/NAME.out), blanks squeezed; harbour/examples/NAME.out where the hosts
-# rightly differ (an about box is an Alert() on screen here).
-squeeze() { tr -d '\r\032' <"$1" | sed 's/[[:space:]]\+/ /g; s/^ //; s/ $//' | grep -v '^$' || true; }
+# (examples/NAME.out), blanks squeezed and without the place vela-host puts before an
+# error it shows (`NAME.prg:LINE: `; Harbour's error box is the program's own affair);
+# harbour/examples/NAME.out where the hosts rightly differ (an about box is an Alert()
+# on screen here).
+squeeze() {
+  tr -d '\r\032' <"$1" | sed -E 's/^[A-Za-z0-9_]+\.prg:[0-9]+: //; s/[[:space:]]+/ /g; s/^ //; s/ $//' | grep -v '^$' || true
+}
 for source in "$root"/harbour/examples/*.prg; do
   name="$(basename "$source" .prg)"
   [ "$name" = browse ] && continue

@@ -1,4 +1,6 @@
-/* Calc keys on a numeric order: the typed digits right-justified in the key length. */
+/* Calc keys on a numeric order: the typed digits right-justified in the key length.
+   Only a whole number is found: each digit before the last makes a number the order
+   does not hold, a seek that fails, and the record pointer goes back. */
 REQUEST DBFCDX
 
 PROCEDURE Main()
@@ -9,7 +11,11 @@ PROCEDURE Main()
    VelaPers( "calc" )
    VelaPers( "keylen", 10 )
    VelaInit( "A" )
-   VelaKeyboard( "102345" )
+   dbGoto( 5 )
+   VelaKeyboard( "10234" )
+   VelaBrowse()
+   ? "[" + VelaSearch() + "]", VelaFound(), FIELD->CUSTNO
+   VelaKeyboard( "5" )
    VelaBrowse()
    ? "[" + VelaSearch() + "]", VelaFound(), FIELD->CUSTNO
    VelaKeyboard( "{BACKSPACE}{BACKSPACE}99" )

@@ -1,4 +1,5 @@
-/* The title filter: the search works only in the browse titled "Customers". */
+/* The title filter: the search works only in the browse titled "Customers". A browse
+   without a title has the work area's alias as its title, in upper case. */
 REQUEST DBFCDX
 
 PROCEDURE Main()
@@ -12,6 +13,13 @@ PROCEDURE Main()
    ? FIELD->LAST, VelaSearch()
    VelaKeyboard( "bak" )
    VelaBrowse( "Orders" )
+   ? FIELD->LAST, VelaSearch()
+   VelaKeyboard( "kin" )
+   VelaBrowse()
+   ? FIELD->LAST, VelaSearch()
+   VelaInit( "U", "", "", "CUSTOMERS" )
+   VelaKeyboard( "kin" )
+   VelaBrowse()
    ? FIELD->LAST, VelaSearch()
    VelaCanc()
    RETURN

@@ -33,10 +33,10 @@ HB_FUNC(VELAKEYBOARD) {
         return;
     }
     std::vector<tryit::BufferedKey> keys;
-    std::string unknown = tryit::program::KeysOfText(std::string(hb_parcx(1), hb_parclen(1)), keys);
-    if (!unknown.empty()) {
-        PHB_ITEM error = hb_errRT_New(ES_ERROR, "VELA", EG_ARG, 0, ("unknown key label " + unknown).c_str(),
-                                      "VELAKEYBOARD", 0, EF_NONE);
+    std::optional<tryit::program::BadLabel> bad = tryit::program::KeysOfText(std::string(hb_parcx(1), hb_parclen(1)), keys);
+    if (bad) {
+        std::string reason = bad->closed ? "unknown key label " + bad->label : "key label not closed";
+        PHB_ITEM error = hb_errRT_New(ES_ERROR, "VELA", EG_ARG, 0, reason.c_str(), "VELAKEYBOARD", 0, EF_NONE);
         hb_errLaunch(error);
         hb_itemRelease(error);
         return;
