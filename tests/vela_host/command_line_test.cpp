@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -72,5 +75,60 @@ TEST_P(CommandLine, GivesItsStatusAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+// Whether the process has a handler of its own for `signal` (its SigCgt mask in /proc).
+bool Catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+// A batch run that a stop signal from outside ends: vela-host's word on standard error
+// and 128 + the signal's number, not the signal's own end.
+class BatchStop : public CommandLine {};
+
+TEST_F(BatchStop, EndsWithAWordAndTheUsualStatus) {
+    std::string pauses;
+    for (int i = 0; i < 400; i++) pauses += "{PAUSE 86400}";
+    // A browse that pauses for days on the batch clock: it is still running when the
+    // signal comes.
+    fs::copy_file(fs::path(tryit_test::BuildDir()) / "sample" / "customers.dbf", folder / "customers.dbf");
+    std::ofstream(folder / "browse.prg") << "USE customers\nINDEX ON LAST TAG last\n=VELAINIT()\nKEYBOARD \""
+                                         << pauses << "\"\nBROWSE\n";
+    struct Case {
+        int signal;
+        const char* word;
+    } cases[] = {
+        {SIGTERM, "vela-host: terminated (SIGTERM)"},
+        {SIGINT, "vela-host: interrupted (SIGINT)"},
+        {SIGHUP, "vela-host: hangup (SIGHUP)"},
+    };
+    for (const Case& c : cases) {
+        fs::path err = folder / "err";
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, STDERR_FILENO);
+            if (chdir(folder.c_str()) != 0) _exit(120);
+            std::string host = tryit_test::HostProgram();
+            execl(host.c_str(), host.c_str(), "--batch", "browse.prg", static_cast<char*>(nullptr));
+            _exit(121);
+        }
+        // Sent once vela-host has its handlers: before that the signal's own end would come.
+        for (int i = 0; i < 1000 && !Catches(pid, c.signal); i++) usleep(10000);
+        ASSERT_TRUE(Catches(pid, c.signal)) << c.word;
+        kill(pid, c.signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << c.word << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << c.word;
+        EXPECT_EQ(tryit_test::ReadFile(err), std::string(c.word) + "\n");
+    }
+}
 
 }  // namespace

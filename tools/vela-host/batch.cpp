@@ -2,11 +2,35 @@
 
 #include "browse.h"
 #include "session.h"
+#include "terminal/restore.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 
 namespace tryit {
+
+namespace {
+
+void OnBatchStopSignal(int signal) {
+    const char* word = term::StopWord(signal);
+    if (write(STDERR_FILENO, word, std::strlen(word)) > 0) {
+        if (write(STDERR_FILENO, "\n", 1) < 0) {}
+    }
+    _exit(128 + signal);
+}
+
+}  // namespace
+
+void EndBatchOnStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnBatchStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 BatchFrontend::BatchFrontend(std::ostream& out, OutputEncoding encoding) : out_(out), encoding_(encoding) {}
 

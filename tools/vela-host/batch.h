@@ -20,6 +20,11 @@ constexpr uint64_t kBatchIdleUnits = 45;
 
 class Session;
 
+// A batch run has no terminal to give back: SIGTERM, SIGINT and SIGHUP end it at once,
+// with vela-host's word on standard error and status 128 + the signal's number (what is
+// still buffered for standard output is not written).
+void EndBatchOnStopSignals();
+
 class BatchFrontend : public Frontend {
 public:
     explicit BatchFrontend(std::ostream& out, OutputEncoding encoding = OutputEncoding::kRaw);

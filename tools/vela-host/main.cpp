@@ -185,6 +185,7 @@ int RunProgram(const Options& o) {
     std::string stopped;
     try {
         if (o.batch) {
+            EndBatchOnStopSignals();
             BatchFrontend batch(std::cout, o.raw ? OutputEncoding::kRaw : LocaleEncoding());
             Session session(batch, startModule);
             batch.attach(session);

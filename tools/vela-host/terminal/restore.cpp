@@ -157,6 +157,15 @@ void RestoreTerminal() {
 
 int StopSignal() { return stopSignal; }
 
+const char* StopWord(int signal) {
+    switch (signal) {
+    case SIGTERM: return "vela-host: terminated (SIGTERM)";
+    case SIGINT: return "vela-host: interrupted (SIGINT)";
+    case SIGHUP: return "vela-host: hangup (SIGHUP)";
+    default: return "vela-host: stopped by a signal";
+    }
+}
+
 bool TakeResize() {
     if (!resized) return false;
     resized = 0;

@@ -23,6 +23,9 @@ void RestoreTerminal();
 
 // The stop signal caught since the guard started, or 0.
 int StopSignal();
+// The word vela-host ends with on a stop signal ("vela-host: terminated (SIGTERM)"); a
+// text of its own, so a signal handler may write it.
+const char* StopWord(int signal);
 // Whether the window size changed since the last call.
 bool TakeResize();
 // The terminal is gone: nothing is drawn on it any more, not even at the end.

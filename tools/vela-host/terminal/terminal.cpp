@@ -52,15 +52,6 @@ int MillisecondsUntil(Clock::time_point when) {
     return static_cast<int>(std::max<long long>(0, left));
 }
 
-std::string StopReason(int signal) {
-    switch (signal) {
-    case SIGTERM: return "vela-host: terminated (SIGTERM)";
-    case SIGINT: return "vela-host: interrupted (SIGINT)";
-    case SIGHUP: return "vela-host: hangup (SIGHUP)";
-    default: return "vela-host: stopped by signal " + std::to_string(signal);
-    }
-}
-
 // Curses takes the terminal's new size.
 void FollowWindowSize() {
     winsize size{};
@@ -175,7 +166,7 @@ Input TerminalFrontend::next(int milliseconds) {
 
 void TerminalFrontend::noteStopSignal() {
     int signal = StopSignal();
-    if (signal != 0 && !ending_) ending_ = TerminalEnded{128 + signal, StopReason(signal)};
+    if (signal != 0 && !ending_) ending_ = TerminalEnded{128 + signal, StopWord(signal)};
 }
 
 // Also for a stop signal that came while nothing was read (a program that only prints).
