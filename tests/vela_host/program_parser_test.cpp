@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, Accepts, ::testing::Values(
     Accepted{"SET LIBRARY TO vela50", Statement::kSetLibrary, "vela50"},
     Accepted{"set library to ./lib/vela50.so", Statement::kSetLibrary, "./lib/vela50.so"},
     Accepted{"SET LIBRARY TO", Statement::kSetLibrary, ""},        // releases the library
+    Accepted{"SET LIBRARY TO vela50 ADDITIVE", Statement::kSetLibrary, "vela50"},
+    Accepted{"set libr to ../lib/vela50.so  addi", Statement::kSetLibrary, "../lib/vela50.so"},
+    Accepted{"SET LIBRARY TO ADDITIVE", Statement::kSetLibrary, "ADDITIVE"},   // a module of that name
     Accepted{"set libr to  \t", Statement::kSetLibrary, ""},
     Accepted{"USE data/Customers.DBF", Statement::kUse, "data/Customers.DBF"},
     Accepted{"USE \"my tables/old customers\"", Statement::kUse, "my tables/old customers"},

@@ -3,6 +3,8 @@
 #include "program/key_labels.h"
 #include "program/lexer.h"
 
+#include "names.h"
+
 #include <utility>
 
 namespace tryit::program {
@@ -262,6 +264,12 @@ Statement LineParser::set(Statement s) {
         expectWord("TO");
         s.kind = Statement::kSetLibrary;
         s.name = lexer_.rest().value;   // none: SET LIBRARY TO alone
+        // ADDITIVE keeps the libraries loaded before; vela-host holds one library at a
+        // time, so the line loads the one it names, as without the word.
+        size_t last = s.name.find_last_of(" \t");
+        if (last != std::string::npos && IsCommand(vhost::NameUpper(s.name.substr(last + 1)), "ADDITIVE")) {
+            s.name.erase(s.name.find_last_not_of(" \t", last) + 1);
+        }
         return s;
     }
     if (IsCommand(what.value, "ORDER")) {
