@@ -53,8 +53,11 @@ TEST_P(TableMode, OrdersOnAFieldOfAnyName) {
     TmuxPane pane(tryit_test::HostCommand() + " names.dbf", dir);
     ASSERT_TRUE(pane.started());
     Screen s;
-    ASSERT_TRUE(pane.waitFor([](const Screen& s) { return s.contains("NAMES") && s.contains("Seek:"); }, s))
-        << s.dump();
+    // The whole first screen: the title, the library's window and every row drawn.
+    ASSERT_TRUE(pane.waitFor([](const Screen& s) {
+        return s.contains("NAMES") && s.contains("Seek:") && s.contains("alpha") && s.contains("Charlie") &&
+               s.contains("delta") && s.contains("Record ");
+    }, s)) << s.dump();
     // The rows in UPPER() order of the field: alpha, Charlie, delta.
     int alpha = -1, charlie = -1, delta = -1;
     for (int i = 0; i < static_cast<int>(s.text.size()); i++) {
