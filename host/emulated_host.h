@@ -244,9 +244,9 @@ public:
     static constexpr uint16_t kHostTag = 0x4856;  // texts the host keeps
     static constexpr uint16_t kCopyTag = 0x4C43;  // copies the host hands to the library
 
-    // The service entry op 0 hands over.
-    static ServiceEntry serviceEntry();
-    // Serves one request; the service entry of every Host lands here.
+    // The service entry op 0 hands over: this host's own.
+    ServiceEntry serviceEntry() const { return serviceEntry_; }
+    // Serves one request; this host's service entry lands here.
     void serve(ServiceRequest& request);
 
 private:
@@ -280,6 +280,7 @@ private:
 
     HostOptions options_;
     std::string modulePath_;
+    ServiceEntry serviceEntry_ = nullptr;
     Module module_;
     const FunctionTable* table_ = nullptr;
     std::vector<uint8_t> handleMemory_, registryMemory_;
@@ -295,6 +296,7 @@ private:
     WorkArea* area_ = &keyList_;
 
     std::map<uint32_t, Window> windows_;
+    Window nowhere_;                   // what window() gives for a handle of no window
     uint32_t currentWindow_ = 1;
     uint32_t nextWindow_ = 2;
 
