@@ -148,6 +148,7 @@ public:
     Outcome callLoosely(const std::string& name, std::vector<Arg> args, int16_t count);
     // The text of value parameter i of the latest call as it was after the call.
     const std::string& paramTextAfterCall(size_t i) const { return paramTextsAfter_.at(i); }
+    const std::vector<std::string>& paramTextsAfterCall() const { return paramTextsAfter_; }
     // Runs after each call, before the host frees the text block of value parameter
     // `index`: a test can look at the block itself (its size, its lock count).
     std::function<void(size_t index, MemHandle handle)> onParamText;
@@ -214,6 +215,7 @@ public:
     void activate(uint32_t window) { currentWindow_ = window; }
     uint32_t currentWindow() const { return currentWindow_; }
     Window& window(uint32_t handle);
+    const std::map<uint32_t, Window>& windows() const { return windows_; }  // by handle
     std::vector<Window*> libraryWindows();     // windows the library opened, in order
     Window* openLibraryWindow();               // the one still on screen, or null
     void setCursor(int row, int column);       // output position of the current window
