@@ -3,14 +3,16 @@
 # Wine against the real DLL, each with its fault sweep and (linux32) its soak; winelib,
 # the try-it program on the DLL (its golden programs, the examples and a terminal
 # browse); asan32 as linux32, with AddressSanitizer and UBSan; the linux32 suite under
-# valgrind memcheck; and the fuzzer for a bounded time (VELA_FUZZ_SECONDS, default 120).
+# valgrind memcheck; the fuzzer for a bounded time (VELA_FUZZ_SECONDS, default 120); and
+# the differential run, each Linux module against its DLL on the session corpus and a
+# few thousand generated inputs (scripts/differential.sh).
 # Installs the toolchains first when they are missing. Give step names to run only those:
 #   bash scripts/test.sh linux32 valgrind
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind fuzz)
+[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind fuzz differential)
 
 export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started_wineserver=0
@@ -50,6 +52,7 @@ for step in "${steps[@]}"; do
     linux32|win32|winelib|asan32) run_preset "$step" ;;
     valgrind) run_valgrind ;;
     fuzz) bash scripts/fuzz.sh "${VELA_FUZZ_SECONDS:-120}" ;;
+    differential) bash scripts/differential.sh ;;
     *) echo "unknown step $step" >&2; exit 2 ;;
   esac
 done
