@@ -232,6 +232,9 @@ public:
     // Faults and nesting.
     std::vector<Fault> faults;
     std::function<void(ServiceRequest&)> onService;  // runs before a service is served
+    // Runs as each request is logged, before onService: a tool's look at the request and
+    // the records it points to while they are still there.
+    std::function<void(const ServiceRequest&, const LoggedService&)> onLogged;
 
     // The handle tables, and counts of blocks by tag.
     HandleTable* handles() { return handleTable_; }

@@ -110,6 +110,7 @@ void Host::serve(ServiceRequest& request) {
     std::string text = decodeText(request);
     log.push_back({request.service, request.argA, request.argB, request.argC, request.argD,
                    request.extra, text});
+    if (onLogged) onLogged(request, log.back());
     if (onService) {
         // The hook may call DispatchAPI again; it does not see its own nested services.
         auto hook = std::move(onService);

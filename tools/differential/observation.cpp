@@ -83,6 +83,59 @@ std::string ServiceLine(const vhost::LoggedService& s) {
            Word(s.extra, addresses & kExtra) + " " + Escaped(s.text);
 }
 
+std::string ValueFields(const HostValue* v) {
+    if (v == nullptr) return " value null";
+    uint64_t realBits;
+    std::memcpy(&realBits, &v->real, sizeof realBits);
+    std::string fields = " value " + std::string(1, v->type) + " width " + std::to_string(v->width) + " length " +
+                         std::to_string(v->length);
+    if (v->type == 'I') fields += " integer " + std::to_string(v->integer);
+    if (v->type == 'N') fields += " real " + std::to_string(realBits);
+    if (v->type == 'C' || v->type == 'H') fields += " handle " + std::to_string(v->handle);
+    return fields;
+}
+
+template <typename T>
+const T* At(uint32_t address) {
+    return reinterpret_cast<const T*>(address);
+}
+
+// The fields of the records a request points to that the library fills; records the
+// host fills, and texts the log decodes already, are left out.
+std::string RecordFields(const ServiceRequest& r) {
+    switch (r.service) {
+    case kHostReturn:
+    case kHostSeek: return ValueFields(At<HostValue>(r.argA));
+    case kHostLoadVariable: {
+        const auto* l = At<HostLocator>(r.argA);
+        if (l == nullptr) return " locator null";
+        std::string opaque;
+        for (uint8_t byte : l->opaque) opaque += " " + std::to_string(byte);
+        return " locator " + std::string(1, l->type) + opaque + " subscripts " + std::to_string(l->subscriptCount) +
+               " " + std::to_string(l->subscript1) + " " + std::to_string(l->subscript2);
+    }
+    case kHostOpenWindow: {
+        const auto* rect = At<WindowRect>(r.argA);
+        const auto* border = At<WindowBorder>(r.extra);
+        std::string fields = rect == nullptr ? " rect null" : " rect " + std::to_string(rect->left) + "," +
+                             std::to_string(rect->top) + "," + std::to_string(rect->right) + "," + std::to_string(rect->bottom);
+        return fields + (border == nullptr ? " border null" : " border " + std::to_string(border->zero));
+    }
+    case kHostSetCursor: {
+        const auto* p = At<CursorPosition>(r.argB);
+        if (p == nullptr) return " position null";
+        return " position " + std::to_string(p->column) + "," + std::to_string(p->row) + "," + std::to_string(p->one);
+    }
+    case kHostClearArea: {
+        const auto* c = At<ClearRect>(r.extra);
+        if (c == nullptr) return " area null";
+        return " area " + std::to_string(c->left) + "," + std::to_string(c->top) + "," + std::to_string(c->right) + "," +
+               std::to_string(c->bottom) + "," + std::to_string(c->zero) + "," + std::to_string(c->one);
+    }
+    default: return "";
+    }
+}
+
 std::string OutcomeLine(const Outcome& o, const Host& host) {
     std::string line = "outcome dispatch " + std::to_string(o.dispatchResult);
     if (o.raised) {
@@ -157,6 +210,9 @@ private:
             current_.lines.push_back("operation " + std::to_string(op) + " gave " + Word(argA, address));
         };
         driver.onViolation = [this](const std::string& what) { current_.lines.push_back("violation " + what); };
+        host.onLogged = [this](const ServiceRequest& request, const vhost::LoggedService& logged) {
+            current_.lines.push_back(ServiceLine(logged) + RecordFields(request));
+        };
         flush();
     }
 
@@ -173,7 +229,6 @@ private:
 
     void flush() {
         Host& host = *host_;
-        for (const vhost::LoggedService& s : host.log) current_.lines.push_back(ServiceLine(s));
         for (const Outcome& e : host.errors) {
             current_.lines.push_back("raised " + (e.userError ? Escaped(e.errorMessage) : std::to_string(e.errorNumber)));
         }

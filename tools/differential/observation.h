@@ -1,6 +1,6 @@
 // What one host saw in a session, action by action, written so that the sessions of two
-// builds can be compared line by line: the services the host received with their words
-// and texts, each call's and event's outcome, the errors raised, the keys passed on, the
+// builds can be compared line by line: the services the host received with their words,
+// texts and the fields of the records they point to, each call's and event's outcome, the errors raised, the keys passed on, the
 // windows and the host's tables after each action. Addresses become "@" (or 0 for null);
 // handle numbers, window numbers and every other word stay as they are.
 #pragma once
