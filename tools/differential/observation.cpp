@@ -6,6 +6,7 @@
 #include "input_choices.h"
 #include "session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,18 +18,29 @@ using vhost::Host;
 using vhost::Outcome;
 using vhost::Value;
 
+bool Plain(unsigned char c) { return c >= 32 && c < 127 && c != '\\' && c != '\''; }
+
+// The text in quotes, every byte outside printable ASCII (and the quote and backslash)
+// as \xHH. Most texts (the windows' rows) are plain: they are copied as they are.
 std::string Escaped(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    if (std::all_of(text.begin(), text.end(), [](char c) { return Plain(static_cast<unsigned char>(c)); })) {
+        return "'" + text + "'";
+    }
     std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
     for (unsigned char c : text) {
-        if (c >= 32 && c < 127 && c != '\\' && c != '\'') {
+        if (Plain(c)) {
             out += static_cast<char>(c);
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         }
     }
-    return "'" + out + "'";
+    out += '\'';
+    return out;
 }
 
 std::string Number(double number) {
