@@ -166,3 +166,17 @@ TEST(FirstDifference, NamesTheFirstActionAndLineThatDiffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FirstViolation, FindsTheDriversBrokenInvariantAndItsAction) {
+    size_t action = 99;
+    EXPECT_FALSE(differential::FirstViolation(Record({{"service 1"}, {"outcome"}}), action).has_value());
+    auto found = differential::FirstViolation(
+        Record({{"x"}, {"y", "violation DispatchAPI gave nonzero"}, {"violation later"}}), action);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, "violation DispatchAPI gave nonzero");
+    EXPECT_EQ(action, 1u);
+}
+
+}  // namespace

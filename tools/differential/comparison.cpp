@@ -28,6 +28,15 @@ std::optional<Difference> FirstDifference(const SessionRecord& onLinux, const Se
     return std::nullopt;
 }
 
+std::optional<std::string> FirstViolation(const SessionRecord& record, size_t& action) {
+    for (action = 0; action < record.size(); action++) {
+        for (const std::string& line : record[action].lines) {
+            if (line.rfind("violation ", 0) == 0) return line;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string ActionName(const Difference& difference, size_t actions) {
     // Record 0 is the start; then one per action; the end and the balance close it.
     if (difference.action == 0) return "the start";

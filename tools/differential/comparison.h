@@ -16,6 +16,10 @@ struct Difference {
 
 std::optional<Difference> FirstDifference(const SessionRecord& onLinux, const SessionRecord& onWindows);
 
+// The first broken invariant of the action driver's checks in a record (its violation
+// line, and the action in `action`), which both builds may share; none when it holds.
+std::optional<std::string> FirstViolation(const SessionRecord& record, size_t& action);
+
 // The action's name in a report: "action N", "the end" or "the balance".
 std::string ActionName(const Difference& difference, size_t actions);
 

@@ -9,8 +9,9 @@
 //   differential [--count N] [--seed S] [--workers W --worker I] [--findings DIR]
 //                [--pair faults|product] [--actions N] [--show] [FILE|DIRECTORY]...
 //
-// Prints each finding (the input, the action, the first differing line of each host)
-// and writes its input to DIR; ends with a tally line for scripts/differential.sh.
+// Prints each finding (the input, the action, the first differing line of each host, or
+// a broken invariant of the action driver's checks that both share) and writes its input
+// to DIR; ends with a tally line for scripts/differential.sh.
 // --show prints the Linux module's record of each input, line by line.
 // Exits 1 when there was a finding.
 #include "comparison.h"
@@ -179,6 +180,10 @@ public:
             if (auto difference = differential::FirstDifference(onLinux, onWindows)) {
                 pair.findings++;
                 report(pair, name, input, *difference, onLinux.size());
+            } else if (size_t action = 0; auto broken = differential::FirstViolation(onLinux, action)) {
+                // The same on both builds, and still a fault: the driver's checks failed.
+                pair.findings++;
+                report(pair, name, input, {action, 0, *broken, *broken}, onLinux.size());
             }
         }
     }
