@@ -195,7 +195,8 @@ std::string TablesLine(Host& host) {
 std::string HostLine(Host& host) {
     return "host handler " + std::to_string(host.handlerId()) + (host.handlerRoutine() != 0 ? " @" : " 0") +
            " registered " + std::to_string(host.handlersRegistered()) + " recno " + std::to_string(host.recno()) +
-           " event " + std::to_string(host.lastEvent.kind) + "," + std::to_string(host.lastEvent.keyCode) + "," +
+           " event " + std::to_string(host.lastEvent.kind) + "," + std::to_string(host.lastEvent.time) + "," +
+           std::to_string(host.lastEvent.keyCode) + "," +
            std::to_string(host.lastEvent.modifiers) + " argA " + std::to_string(host.lastEventArgA) + " bells " +
            std::to_string(host.bells);
 }
