@@ -42,7 +42,11 @@ const std::string& PinModule() {
 }
 
 void RunSession(vhost::ChoiceSource& choices, size_t maxActions, bool trace) {
-    const std::string& modulePath = PinModule();
+    RunSessionOn(PinModule(), choices, maxActions, trace);
+}
+
+void RunSessionOn(const std::string& modulePath, vhost::ChoiceSource& choices, size_t maxActions,
+                  bool trace, const SessionWatch& watch) {
     ResetLibrary(modulePath);
     vhost::HostOptions options;
     // A small table now and then, so that it fills up for real.
@@ -53,6 +57,12 @@ void RunSession(vhost::ChoiceSource& choices, size_t maxActions, bool trace) {
     vhost::Host host(options, modulePath);
     vhost::ActionDriver driver(host, choices);
     driver.trace = trace;
-    for (size_t i = 0; i < maxActions && !choices.exhausted(); i++) driver.step();
+    if (watch.started) watch.started(host, driver);
+    for (size_t i = 0; i < maxActions && !choices.exhausted(); i++) {
+        driver.step();
+        if (watch.stepped) watch.stepped();
+    }
+    if (watch.finishing) watch.finishing();
     driver.finish();
+    if (watch.finished) watch.finished();
 }

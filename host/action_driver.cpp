@@ -97,6 +97,16 @@ ActionDriver::ActionDriver(Host& host, ChoiceSource& choices) : host_(host), cho
 
 void ActionDriver::violation(const std::string& what) { onViolation(what); }
 
+void ActionDriver::observe(const Outcome& outcome) {
+    if (onOutcome) onOutcome(outcome);
+}
+
+uint32_t ActionDriver::operation(uint32_t op, uint32_t argA, uint32_t argB) {
+    uint32_t result = host_.dispatchOp(op, argA, argB);
+    if (onOperation) onOperation(op, result);
+    return result;
+}
+
 void ActionDriver::note(const std::string& what) {
     if (trace) std::fprintf(stderr, "[%llu] %s\n", static_cast<unsigned long long>(counts.actions), what.c_str());
 }
@@ -516,11 +526,14 @@ void ActionDriver::armNestedCall() {
         if (kind == 0) {
             bool dispatched = host_.handlerActive();
             host_.event(kEventKey, code, mods);
+            observe(host_.lastEventOutcome);
             if (dispatched && host_.lastEventOutcome.dispatchResult != 0) violation("nested event: DispatchAPI gave nonzero");
         } else if (kind == 1) {
             host_.event(kEventIdle, 0, 0);
+            observe(host_.lastEventOutcome);
         } else {
             Outcome o = host_.callLoosely(call.name, call.args, call.count);
+            observe(o);
             if (host_.routine(call.name) != nullptr && o.dispatchResult != 0) violation("nested call: DispatchAPI gave nonzero");
         }
     };
@@ -532,7 +545,7 @@ void ActionDriver::fillOrFreeTable() {
         for (uint32_t i = 0; i < n; i++) {
             // Sizes a host asks for; the two largest are refused before any memory is sought.
             uint32_t size = choices_.below(8) == 0 ? 0xFFFFFFFFu - choices_.below(2) : choices_.below(300);
-            auto handle = static_cast<MemHandle>(host_.dispatchOp(kOpAllocHandle, size, kFillerTag));
+            auto handle = static_cast<MemHandle>(operation(kOpAllocHandle, size, kFillerTag));
             if (handle != 0) fillers_.push_back(handle);
         }
         if (trace) note("table filled: " + std::to_string(host_.usedSlots()) + " slots used");
@@ -541,7 +554,7 @@ void ActionDriver::fillOrFreeTable() {
     uint32_t n = 1 + choices_.below(static_cast<uint32_t>(fillers_.size()));
     for (uint32_t i = 0; i < n && !fillers_.empty(); i++) {
         size_t at = choices_.below(static_cast<uint32_t>(fillers_.size()));
-        host_.dispatchOp(kOpFreeHandle, fillers_[at]);
+        operation(kOpFreeHandle, fillers_[at]);
         fillers_.erase(fillers_.begin() + static_cast<std::ptrdiff_t>(at));
     }
     if (trace) note("fillers freed: " + std::to_string(host_.usedSlots()) + " slots used");
@@ -561,7 +574,7 @@ void ActionDriver::rawOperation() {
     uint32_t a = choices_.below(2) == 0 ? choices_.below(300) : choices_.word();
     uint32_t b = choices_.word();
     if (trace) note("op " + std::to_string(op) + " " + std::to_string(a) + " " + std::to_string(b));
-    host_.dispatchOp(op, a, b);
+    operation(op, a, b);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -572,6 +585,7 @@ Outcome ActionDriver::runCall(const Call& call) {
     size_t logBegin = host_.log.size(), nestedBefore = nestedFired_, errorsBefore = host_.errors.size();
     if (trace) note(describe(call));
     Outcome outcome = host_.callLoosely(call.name, call.args, call.count);
+    observe(outcome);
     bool dispatched = host_.routine(call.name) != nullptr;
     if (trace && outcome.raised) note("  raised " + std::to_string(outcome.errorNumber) + " " + outcome.errorMessage);
     checkAction(outcome, dispatched, logBegin, nestedBefore, errorsBefore);
@@ -590,6 +604,7 @@ void ActionDriver::runEvent(uint16_t kind, uint32_t code, uint32_t mods) {
     if (dispatched) counts.delivered++;
     if (trace) note("event " + std::to_string(kind) + " key " + std::to_string(code) + " mods " + std::to_string(mods) + " at " + std::to_string(host_.now));
     host_.event(kind, code, mods, choices_.word());
+    observe(host_.lastEventOutcome);
     checkAction(host_.lastEventOutcome, dispatched, logBegin, nestedBefore, errorsBefore);
 }
 
@@ -620,6 +635,7 @@ void ActionDriver::checkSearchText() {
     suspendFaults();
     size_t logBegin = host_.log.size(), errorsBefore = host_.errors.size();
     Outcome outcome = host_.call("VELASEARCH");
+    observe(outcome);
     checkAction(outcome, true, logBegin, nestedFired_, errorsBefore);
     if (outcome.raised) violation("VELASEARCH raised");
     if (outcome.returned && (outcome.result.text.size() > kLongestSearch || outcome.resultLength > kLongestSearch)) {
@@ -682,6 +698,7 @@ void ActionDriver::finish() {
     counts.seeks += static_cast<uint64_t>(host_.count(kHostSeek));
     host_.log.clear();
     Outcome closed = host_.call("VELACANC");
+    observe(closed);
     if (closed.raised) violation("VELACANC raised on a plain host");
     if (host_.libraryBlocks() != 0) violation("blocks of the library's are left after VELACANC");
     if (host_.copyBlocks() != 0) violation("loaded copies are left after VELACANC");

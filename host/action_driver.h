@@ -59,6 +59,12 @@ public:
 
     bool trace = false;  // each action on stderr, to follow a finding
 
+    // What each action gave, for a tool that compares two runs: every call's and event's
+    // outcome (nested ones and the checks' own calls included), and the result word of
+    // every operation the driver makes itself through DispatchAPI.
+    std::function<void(const Outcome&)> onOutcome;
+    std::function<void(uint32_t op, uint32_t argA)> onOperation;
+
     struct Counts {
         uint64_t actions = 0, calls = 0, events = 0, faults = 0, nested = 0;
         uint64_t delivered = 0;  // events that reached the library's handler
@@ -73,6 +79,8 @@ private:
     };
 
     void violation(const std::string& what);
+    void observe(const Outcome& outcome);
+    uint32_t operation(uint32_t op, uint32_t argA, uint32_t argB = 0);
     void note(const std::string& what);
     static std::string describe(const Call& call);
 

@@ -1,6 +1,7 @@
 // The emulated host: loading, the tables, calls by name, events, and the models.
 #include "emulated_host.h"
 #include "names.h"
+#include "service_entries.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,14 +11,6 @@
 namespace vhost {
 
 namespace {
-
-// The Host whose services are being asked for; one host is alive at a time.
-Host* servingHost = nullptr;
-
-int32_t VELA_FASTCALL ServiceEntryOf(ServiceRequest* request) {
-    if (servingHost != nullptr) servingHost->serve(*request);
-    return 0;
-}
 
 uint32_t Word(const void* address) { return reinterpret_cast<uint32_t>(address); }
 
@@ -104,16 +97,19 @@ Host::Host(HostOptions options, std::string modulePath)
     screen.grid.assign(25, std::string(80, ' '));
     windows_[1] = screen;
     settings_ = {{"TALK", false}, {"NEAR", false}, {"BELL", false}};
-    servingHost = this;
-    if (!modulePath_.empty()) load();
+    serviceEntry_ = BindServiceEntry(this);
+    try {
+        if (!modulePath_.empty()) load();
+    } catch (...) {
+        UnbindServiceEntry(serviceEntry_);
+        throw;
+    }
 }
 
 Host::~Host() {
     if (module_.loaded()) unload();
-    if (servingHost == this) servingHost = nullptr;
+    UnbindServiceEntry(serviceEntry_);
 }
-
-ServiceEntry Host::serviceEntry() { return &ServiceEntryOf; }
 
 void Host::load() {
     if (!module_.load(modulePath_)) throw std::runtime_error(module_.error());
@@ -134,7 +130,7 @@ void Host::load(const std::string& path) {
 void Host::init() {
     EntryRequest request{};
     request.op = kOpInit;
-    request.routine = Word(reinterpret_cast<void*>(&ServiceEntryOf));
+    request.routine = Word(reinterpret_cast<void*>(serviceEntry_));
     request.argA = Word(handleTable_);
     request.argB = Word(pointerRegistry_);
     dispatch(request);
@@ -490,12 +486,11 @@ void Host::closeWindow(uint32_t handle) {
 }
 
 Window& Host::window(uint32_t handle) {
-    static Window nowhere;
     auto found = windows_.find(handle);
     if (found == windows_.end()) {
-        nowhere = Window{};
-        nowhere.removed = true;
-        return nowhere;
+        nowhere_ = Window{};
+        nowhere_.removed = true;
+        return nowhere_;
     }
     return found->second;
 }

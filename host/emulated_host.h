@@ -161,6 +161,7 @@ public:
     Outcome callLoosely(const std::string& name, std::vector<Arg> args, int16_t count);
     // The text of value parameter i of the latest call as it was after the call.
     const std::string& paramTextAfterCall(size_t i) const { return paramTextsAfter_.at(i); }
+    const std::vector<std::string>& paramTextsAfterCall() const { return paramTextsAfter_; }
     // Runs after each call, before the host frees the text block of value parameter
     // `index`: a test can look at the block itself (its size, its lock count).
     std::function<void(size_t index, MemHandle handle)> onParamText;
@@ -229,6 +230,7 @@ public:
     void activate(uint32_t window) { currentWindow_ = window; }
     uint32_t currentWindow() const { return currentWindow_; }
     Window& window(uint32_t handle);
+    const std::map<uint32_t, Window>& windows() const { return windows_; }  // by handle
     std::vector<Window*> libraryWindows();     // windows the library opened, in order
     Window* openLibraryWindow();               // the one still on screen, or null
     void setCursor(int row, int column);       // output position of the current window
@@ -247,6 +249,9 @@ public:
     // Faults and nesting.
     std::vector<Fault> faults;
     std::function<void(ServiceRequest&)> onService;  // runs before a service is served
+    // Runs as each request is logged, before onService: a tool's look at the request and
+    // the records it points to while they are still there.
+    std::function<void(const ServiceRequest&, const LoggedService&)> onLogged;
 
     // The handle tables, and counts of blocks by tag.
     HandleTable* handles() { return handleTable_; }
@@ -261,12 +266,12 @@ public:
     static constexpr uint16_t kHostTag = 0x4856;  // texts the host keeps
     static constexpr uint16_t kCopyTag = 0x4C43;  // copies the host hands to the library
 
-    // The service entry op 0 hands over.
-    static ServiceEntry serviceEntry();
-    // Serves one request; the service entry of every Host lands here. Nothing thrown
-    // while it serves (out of memory, a hook's failure) crosses the library's frames: the
-    // request comes back as the host's error 43, which ends the library's activation as
-    // any host error does, and what was thrown is thrown again to the host's caller once
+    // The service entry op 0 hands over: this host's own.
+    ServiceEntry serviceEntry() const { return serviceEntry_; }
+    // Serves one request; this host's service entry lands here. Nothing thrown while it
+    // serves (out of memory, a hook's failure) crosses the library's frames: the request
+    // comes back as the host's error 43, which ends the library's activation as any host
+    // error does, and what was thrown is thrown again to the host's caller once
     // DispatchAPI has returned (from call, event, dispatch and the other entries).
     void serve(ServiceRequest& request);
 
@@ -305,6 +310,7 @@ private:
 
     HostOptions options_;
     std::string modulePath_;
+    ServiceEntry serviceEntry_ = nullptr;
     Module module_;
     const FunctionTable* table_ = nullptr;
     std::vector<uint8_t> handleMemory_, registryMemory_;
@@ -320,6 +326,7 @@ private:
     WorkArea* area_ = &keyList_;
 
     std::map<uint32_t, Window> windows_;
+    Window nowhere_;                   // what window() gives for a handle of no window
     uint32_t currentWindow_ = 1;
     uint32_t nextWindow_ = 2;
 

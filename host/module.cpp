@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
-// The Windows loader in the Windows build, and in the winelib build of vela-host: a Linux
-// program (compiled without _WIN32) that loads the Windows DLL through Wine.
+// The Windows loader in the Windows build, and in the winelib builds: Linux programs
+// (compiled without _WIN32) that load the Windows DLL through Wine, and a Linux module
+// (a path ending in .so) with the Linux loader, so that one process can hold both.
 #if defined(_WIN32) || defined(__WINE__)
 #define VELA_WINDOWS_LOADER 1
 #else
@@ -12,15 +13,38 @@
 
 #if VELA_WINDOWS_LOADER
 #include <windows.h>
-#else
+#endif
+#if !defined(_WIN32)
 #include <dlfcn.h>
 #include <unistd.h>
 #endif
 
 namespace vhost {
 
+namespace {
+
+bool IsWindowsModule(const std::string& path) {
+#if defined(_WIN32)
+    (void)path;
+    return true;
+#elif VELA_WINDOWS_LOADER
+    return !(path.size() >= 3 && path.compare(path.size() - 3, 3, ".so") == 0);
+#else
+    (void)path;
+    return false;
+#endif
+}
+
+}  // namespace
+
 bool Module::load(const std::string& path) {
     unload();
+    windows_ = IsWindowsModule(path);
+    if (windows_) return loadWindows(path);
+    return loadLinux(path);
+}
+
+bool Module::loadWindows(const std::string& path) {
 #if VELA_WINDOWS_LOADER
     HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr) {
@@ -30,6 +54,17 @@ bool Module::load(const std::string& path) {
     handle_ = module;
     dispatch_ = reinterpret_cast<DispatchEntry>(
         reinterpret_cast<void*>(GetProcAddress(module, "@DispatchAPI@4")));
+    return checkDispatch(path);
+#else
+    error_ = "no Windows loader in this build for " + path;
+    return false;
+#endif
+}
+
+bool Module::loadLinux(const std::string& path) {
+#if defined(_WIN32)
+    error_ = "no Linux loader in this build for " + path;
+    return false;
 #else
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
@@ -37,21 +72,24 @@ bool Module::load(const std::string& path) {
         return false;
     }
     dispatch_ = reinterpret_cast<DispatchEntry>(dlsym(handle_, "DispatchAPI"));
+    return checkDispatch(path);
 #endif
-    if (dispatch_ == nullptr) {
-        error_ = "no DispatchAPI export in " + path;
-        unload();
-        return false;
-    }
-    return true;
+}
+
+bool Module::checkDispatch(const std::string& path) {
+    if (dispatch_ != nullptr) return true;
+    error_ = "no DispatchAPI export in " + path;
+    unload();
+    return false;
 }
 
 void Module::unload() {
     if (handle_ == nullptr) return;
 #if VELA_WINDOWS_LOADER
-    FreeLibrary(static_cast<HMODULE>(handle_));
-#else
-    dlclose(handle_);
+    if (windows_) FreeLibrary(static_cast<HMODULE>(handle_));
+#endif
+#if !defined(_WIN32)
+    if (!windows_) dlclose(handle_);
 #endif
     handle_ = nullptr;
     dispatch_ = nullptr;
@@ -60,10 +98,12 @@ void Module::unload() {
 void* Module::symbol(const char* name) const {
     if (handle_ == nullptr) return nullptr;
 #if VELA_WINDOWS_LOADER
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
-#else
-    return dlsym(handle_, name);
+    if (windows_) return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 #endif
+#if !defined(_WIN32)
+    if (!windows_) return dlsym(handle_, name);
+#endif
+    return nullptr;
 }
 
 const char* ModuleExtension() { return VELA_WINDOWS_LOADER ? ".dll" : ".so"; }

@@ -16,7 +16,8 @@ public:
     ~Module() { unload(); }
 
     // Loads the module and resolves DispatchAPI ("@DispatchAPI@4" in a DLL). Gives false
-    // and keeps the reason in error() when either fails.
+    // and keeps the reason in error() when either fails. A winelib program loads a path
+    // ending in .so as a Linux module, any other as a DLL.
     bool load(const std::string& path);
     void unload();
     bool loaded() const { return handle_ != nullptr; }
@@ -28,6 +29,11 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool loadWindows(const std::string& path);
+    bool loadLinux(const std::string& path);
+    bool checkDispatch(const std::string& path);
+
+    bool windows_ = false;  // loaded by the Windows loader
     void* handle_ = nullptr;
     DispatchEntry dispatch_ = nullptr;
     std::string error_;

@@ -125,6 +125,7 @@ void Host::serveRequest(ServiceRequest& request) {
     std::string text = decodeText(request);
     if (options_.keepLog) {
         log.push_back({request.service, request.argA, request.argB, request.argC, request.argD, request.extra, text});
+        if (onLogged) onLogged(request, log.back());
     }
     if (onService) {
         // The hook may call DispatchAPI again; it does not see its own nested services.

@@ -4,8 +4,10 @@
 # the try-it program on the DLL (its golden programs, the examples and a terminal
 # browse); asan32 as linux32, with AddressSanitizer and UBSan; the linux32 suite under
 # valgrind memcheck; the Harbour package on vela50.so (Harbour built once into
-# build/harbour, then its headless tests); and the fuzzer for a bounded time
-# (VELA_FUZZ_SECONDS, default 120).
+# build/harbour, then its headless tests); the fuzzer for a bounded time
+# (VELA_FUZZ_SECONDS, default 120); and the differential run, each Linux module against
+# its DLL on the session corpus and a few thousand generated inputs
+# (scripts/differential.sh).
 # Installs the toolchains first when they are missing. Prints the seconds each step took.
 # Give step names to run only those:
 #   bash scripts/test.sh linux32 valgrind
@@ -13,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind harbour fuzz)
+[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind harbour fuzz differential)
 
 export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started_wineserver=0
@@ -67,6 +69,7 @@ run_step() {
     valgrind) run_valgrind ;;
     harbour) run_harbour ;;
     fuzz) bash scripts/fuzz.sh "${VELA_FUZZ_SECONDS:-120}" ;;
+    differential) bash scripts/differential.sh ;;
     *) echo "unknown step $1" >&2; exit 2 ;;
   esac
 }

@@ -91,7 +91,7 @@ TEST_F(EntryTest, SecondOpZeroReplacesTheTables) {
     int before = host->usedSlots();
     EntryRequest again{};
     again.op = kOpInit;
-    again.routine = reinterpret_cast<uint32_t>(reinterpret_cast<void*>(vhost::Host::serviceEntry()));
+    again.routine = reinterpret_cast<uint32_t>(reinterpret_cast<void*>(host->serviceEntry()));
     again.argA = reinterpret_cast<uint32_t>(other);
     again.argB = reinterpret_cast<uint32_t>(host->registry());
     host->dispatch(again);

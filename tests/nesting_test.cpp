@@ -187,11 +187,12 @@ TEST_F(NestingTest, NestedKeystrokeThatFillsTheKeyLeavesNoRoomForTheInterruptedO
 }
 
 // The service entry a nested op 0 hands over: it counts the requests and passes them on
-// to the host's own.
+// to the entry of the host it was handed for.
 int requestsThroughSecondEntry = 0;
+ServiceEntry entryBehindSecond = nullptr;
 int32_t VELA_FASTCALL SecondEntry(ServiceRequest* request) {
     requestsThroughSecondEntry++;
-    return vhost::Host::serviceEntry()(request);
+    return entryBehindSecond(request);
 }
 
 // Op 0 again while the host serves a request of a keystroke: the keystroke's later
@@ -199,6 +200,7 @@ int32_t VELA_FASTCALL SecondEntry(ServiceRequest* request) {
 TEST_F(NestingTest, OpZeroWhileARequestIsServedReplacesTheServiceEntry) {
     ASSERT_TRUE(Start({Arg::Text("A"), Arg::Text(""), Arg::Text("Find:")}));
     requestsThroughSecondEntry = 0;
+    entryBehindSecond = host->serviceEntry();
     During(kHostSetCursor, [this] {
         EntryRequest again{};
         again.op = kOpInit;
