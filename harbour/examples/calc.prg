@@ -9,7 +9,13 @@ PROCEDURE Main()
    VelaPers( "calc" )
    VelaPers( "keylen", 10 )
    VelaInit( "A" )
-   VelaKeyboard( "102345" )
+   /* Only a whole number is found: the digits before the last make numbers the order
+      does not hold, so each is a seek that fails and the record stays where it was. */
+   GO 5
+   VelaKeyboard( "10234" )
+   VelaBrowse()
+   ? "[" + VelaSearch() + "]", VelaFound(), FIELD->CUSTNO
+   VelaKeyboard( "5" )
    VelaBrowse()
    ? "[" + VelaSearch() + "]", VelaFound(), FIELD->CUSTNO
    VelaKeyboard( "{BACKSPACE}{BACKSPACE}99" )

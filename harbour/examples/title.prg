@@ -13,5 +13,14 @@ PROCEDURE Main()
    VelaKeyboard( "bak" )
    VelaBrowse( "Orders" )
    ? FIELD->LAST, VelaSearch()
+   /* VelaBrowse() without a title has the alias as its title, in upper case:
+      "Customers" is not "CUSTOMERS", so nothing is sought there either. */
+   VelaKeyboard( "kin" )
+   VelaBrowse()
+   ? FIELD->LAST, VelaSearch()
+   VelaInit( "U", "", "", "CUSTOMERS" )
+   VelaKeyboard( "kin" )
+   VelaBrowse()
+   ? FIELD->LAST, VelaSearch()
    VelaCanc()
    RETURN
