@@ -63,7 +63,7 @@ done
 squeeze() { tr -d '\r\032' <"$1" | sed 's/[[:space:]]\+/ /g; s/^ //; s/ $//' | grep -av '^$' || true; }
 for source in "$root"/harbour/examples/*.prg; do
   name="$(basename "$source" .prg)"
-  [ "$name" = browse ] && continue
+  [ "$name" = vela-demo ] && continue
   cp "$source" "$work/example_$name.prg"
   want="$root/harbour/examples/$name.out"
   [ -f "$want" ] || want="$root/examples/$name.out"
