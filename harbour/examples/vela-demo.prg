@@ -5,7 +5,7 @@
    shortens the key, Ctrl+Y clears it, a pause of half a second starts a new one, Esc
    ends the search and the browse.
       vela-demo [TABLE.dbf [INDEX_DIR]]    (bash scripts/try.sh --harbour [TABLE.dbf])
-   Without a table it opens examples/customers.dbf beside the program (the zip
+   Without a table it opens examples/customers.dbf beside the program (the zip's
    vela-demo.exe is this program). The order is kept in TABLE_vela.cdx beside the table,
    built when missing; in a temporary folder, and erased at the end, when the table's
    folder is read-only or INDEX_DIR is given. */
