@@ -10,8 +10,9 @@
 #                                          # under Wine on build/win32/vela50.dll
 # With --win the work is build/harbour/tests-win, Wine runs in the project's prefix
 # (build/wineprefix unless WINEPREFIX is set; a persistent wineserver, as scripts/test.sh
-# starts, saves ~2 s a start), and the tmux test is left out: the Windows console
-# driver's keys are unreliable in a terminal under Wine.
+# starts, saves ~2 s a start), the tmux test is left out (the Windows console driver's
+# keys are unreliable in a terminal under Wine) and the zip's demo is tested instead,
+# headless, on the files unpacked from the zip (scripts/harbour-demo-test.py).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 win=()
@@ -81,9 +82,18 @@ done
 
 # The differential test: the same scenarios under vela-host and under Harbour's DBFCDX.
 if python3 "$root/scripts/harbour-differential.py" "$work" ${win[@]+"${win[@]}"}; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
-# The terminal browse of try.sh --harbour, in tmux.
 if [ ${#win[@]} -eq 0 ]; then
+  # The terminal browse of try.sh --harbour, in tmux.
   if bash "$root/scripts/harbour-tmux-test.sh"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+else
+  # The zip (checked as it is made), and its demo run from the files unpacked from it.
+  if bash "$root/scripts/dist.sh" "$work/dist" >"$work/dist.log" 2>&1 \
+    && python3 "$root/scripts/harbour-demo-test.py" "$work" "$work"/dist/vela50-*.zip; then
+    passed=$((passed + 1))
+  else
+    cat "$work/dist.log"
+    failed=$((failed + 1))
+  fi
 fi
 label=harbour
 [ ${#win[@]} -eq 0 ] || label=harbour-win
