@@ -4,8 +4,8 @@ own source (harbour/examples/vela-demo.prg) built with the zip's vela.hbc and th
 terminal driver, put at the zip's root beside its vela50.dll, and driven by keys on
 standard input. Checks the record the browse ends on (the first key at or after the
 typed text, found by a scan of the table), the typed key in the library's window, the
-order file built beside the table and opened again on the next run, and a table given
-on the command line.
+order file built beside the table and opened again on the next run, a table given on
+the command line, and an order that cannot be written beside the table.
     harbour-demo-test.py WORKDIR ZIP"""
 import os
 import pathlib
@@ -91,6 +91,16 @@ def main():
     screen, status = run(unpacked, "smi\x1b", "other\\people.dbf")
     check("named table: record", last_record(screen), first_at_or_after(table, "smi"))
     check("named table: its order beside it", (other / "people_vela.cdx").is_file(), True)
+    # Where the order cannot be written beside the table (here a folder holds its name,
+    # as a read-only folder refuses it too), it goes to the temporary folder and is
+    # erased at the end.
+    blocked = unpacked / "blocked"
+    (blocked / "people_vela.cdx").mkdir(parents=True)
+    shutil.copy(table, blocked / "people.dbf")
+    screen, status = run(unpacked, "wil\x1b", "blocked\\people.dbf")
+    check("order elsewhere: record", last_record(screen), first_at_or_after(table, "wil"))
+    prefix = pathlib.Path(os.environ.get("WINEPREFIX", str(ROOT / "build/wineprefix")))
+    check("order elsewhere: erased", list((prefix / "drive_c").rglob("people_vela.cdx")), [])
     screen, status = run(unpacked, "\x1b", "other\\nosuch.dbf")
     check("missing table: exit status", status, 2)
     print(f"demo: {checks['passed']} passed, {checks['failed']} failed")
