@@ -3,7 +3,10 @@
 # vela50.dll (the win32 build, stripped), Vela.doc (the manual as plain text, code page
 # 437, CRLF), records.h (the boundary header, for those who write a host), examples/
 # (the manual's programs and the sample table they use) and README.txt (from
-# docs/zip-README.txt: a quick start and troubleshooting); then checks what it made.
+# docs/zip-README.txt: a quick start and troubleshooting), vela-demo.exe (a Harbour
+# console program that browses the sample with the search on) and harbour/ (the Harbour
+# package as sources, scripts/harbour-package.sh, from which the demo is built); then
+# checks what it made.
 # The version is the text VELAVERS() returns.
 #   bash scripts/dist.sh            # into build/dist
 #   bash scripts/dist.sh FOLDER     # into another folder (the distribution test does)
@@ -29,6 +32,15 @@ mkdir "$stage/examples"
 cp examples/*.prg build/linux32/sample/customers.dbf "$stage/examples/"
 cp src/bridge/records.h "$stage/records.h"
 sed "s/@VERSION@/$version/; s/\$/\r/" docs/zip-README.txt > "$stage/README.txt"
+bash scripts/harbour-package.sh "$stage"
+# The demo, from the zip's own package sources, with the Windows console driver.
+demo=build/harbour/demo
+rm -rf "$demo"
+mkdir -p "$demo"
+cp "$stage/harbour/examples/vela-demo.prg" "$demo/"
+bash scripts/hbmk2.sh --win --hbc "$stage/harbour/vela.hbc" "$demo/vela-demo.prg" -gtwin -strip >"$demo/build.log" 2>&1 \
+  || { cat "$demo/build.log" >&2; echo "dist.sh: vela-demo.exe did not build" >&2; exit 1; }
+cp "$demo/vela-demo.exe" "$stage/"
 
 zip="$out/vela50-$version.zip"
 mkdir -p "$out"
@@ -43,7 +55,7 @@ with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
     for name in names:
         entry = zipfile.ZipInfo(name, date_time=(1996, 11, 1, 0, 0, 0))
         entry.compress_type = zipfile.ZIP_DEFLATED
-        entry.external_attr = 0o644 << 16
+        entry.external_attr = (0o755 if name.endswith(".exe") else 0o644) << 16
         with open(os.path.join(stage, name), "rb") as f:
             archive.writestr(entry, f.read())
 PY

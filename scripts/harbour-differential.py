@@ -2,8 +2,9 @@
 """The differential test: each scenario of harbour/tests/differential/scenarios.txt
 becomes a vela-host batch program and a Harbour program on the same table; both print,
 per scenario, the record, VELASEARCH() and VELAFOUND(), and the two outputs must agree.
-    harbour-differential.py WORKDIR   (vela-host from build/linux32, the Harbour program
-    built with scripts/hbmk2.sh)"""
+    harbour-differential.py WORKDIR [--win]   (vela-host from build/linux32, the Harbour
+    program built with scripts/hbmk2.sh; with --win built for Windows and run under Wine
+    on the vela50.dll in WORKDIR)"""
 import pathlib
 import subprocess
 import sys
@@ -44,14 +45,17 @@ def harbour_program(cases):
 
 def main():
     work = pathlib.Path(sys.argv[1]).resolve()
+    windows = sys.argv[2:] == ["--win"]
+    platform = ["--win"] if windows else []
+    program = ["wine", "./differential.exe"] if windows else ["./differential"]
     cases = list(scenarios())
     (work / "scenarios.prg").write_text(host_program(cases))
     (work / "differential.prg").write_text(harbour_program(cases))
     host = subprocess.run([str(ROOT / "build/linux32/vela-host"), "--batch", "scenarios.prg"], cwd=work,
                           capture_output=True, text=True, encoding="latin-1", timeout=120)
-    subprocess.run(["bash", str(ROOT / "scripts/hbmk2.sh"), str(work / "differential.prg"),
+    subprocess.run(["bash", str(ROOT / "scripts/hbmk2.sh"), *platform, str(work / "differential.prg"),
                     str(work / "testlib.prg"), "-gtstd"], check=True, capture_output=True)
-    harbour = subprocess.run(["./differential"], cwd=work, stdin=subprocess.DEVNULL, capture_output=True,
+    harbour = subprocess.run(program, cwd=work, stdin=subprocess.DEVNULL, capture_output=True,
                              text=True, encoding="latin-1", timeout=120)
     host_lines = [line.rstrip() for line in host.stdout.splitlines() if line.strip()]
     harbour_lines = [line.rstrip() for line in harbour.stderr.splitlines() if line.strip()]

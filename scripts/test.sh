@@ -4,7 +4,8 @@
 # the try-it program on the DLL (its golden programs, the examples and a terminal
 # browse); asan32 as linux32, with AddressSanitizer and UBSan; the linux32 suite under
 # valgrind memcheck; the Harbour package on vela50.so (Harbour built once into
-# build/harbour, then its headless tests); the fuzzer for a bounded time
+# build/harbour, then its headless tests) and on vela50.dll (Harbour cross-built for
+# Windows beside it, the same tests under Wine); the fuzzer for a bounded time
 # (VELA_FUZZ_SECONDS, default 120); and the differential run, each Linux module against
 # its DLL on the session corpus and a few thousand generated inputs
 # (scripts/differential.sh).
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind harbour fuzz differential)
+[ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind harbour harbour-win fuzz differential)
 
 export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started_wineserver=0
@@ -29,14 +30,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# One persistent wineserver for the whole run: every Wine start then takes ~2 s.
+start_wineserver() {
+  [ "$started_wineserver" = 0 ] || return 0
+  mkdir -p "$WINEPREFIX"
+  wineserver -p && started_wineserver=1
+  wineboot -i >/dev/null 2>&1 || true
+}
+
 run_preset() {
   local preset=$1
-  if [[ $preset = win32 || $preset = winelib ]] && [ "$started_wineserver" = 0 ]; then
-    mkdir -p "$WINEPREFIX"
-    # One persistent wineserver for the whole run: every Wine start then takes ~2 s.
-    wineserver -p && started_wineserver=1
-    wineboot -i >/dev/null 2>&1 || true
-  fi
+  if [[ $preset = win32 || $preset = winelib ]]; then start_wineserver; fi
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
@@ -63,11 +67,20 @@ run_harbour() {
   bash scripts/harbour-tests.sh
 }
 
+# The same Harbour tests built for Windows, under Wine on win32's vela50.dll.
+run_harbour_win() {
+  [ -f build/linux32/sample/customers.dbf ] || { cmake --preset linux32 >/dev/null; cmake --build --preset linux32; }
+  [ -f build/win32/vela50.dll ] || { cmake --preset win32 >/dev/null; cmake --build --preset win32 --target vela50; }
+  start_wineserver
+  bash scripts/harbour-tests.sh --win
+}
+
 run_step() {
   case "$1" in
     linux32|win32|winelib|asan32) run_preset "$1" ;;
     valgrind) run_valgrind ;;
     harbour) run_harbour ;;
+    harbour-win) run_harbour_win ;;
     fuzz) bash scripts/fuzz.sh "${VELA_FUZZ_SECONDS:-120}" ;;
     differential) bash scripts/differential.sh ;;
     *) echo "unknown step $1" >&2; exit 2 ;;

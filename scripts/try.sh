@@ -35,13 +35,13 @@ fi
 if [ $harbour = 1 ]; then
   # The try program built with the package under build/harbour/try, vela50.so beside it.
   mkdir -p build/harbour/try
-  cp harbour/examples/browse.prg build/linux32/vela50.so build/harbour/try/
-  bash scripts/hbmk2.sh build/harbour/try/browse.prg -gttrm >/dev/null
+  cp harbour/examples/vela-demo.prg build/linux32/vela50.so build/harbour/try/
+  bash scripts/hbmk2.sh build/harbour/try/vela-demo.prg -gttrm >/dev/null
   if [ ! -t 0 ] || [ ! -t 1 ]; then
     echo "The Harbour browse needs a terminal: bash scripts/try.sh --harbour [TABLE.dbf]"
     exit 1
   fi
-  exec build/harbour/try/browse "$target" "$PWD/build/harbour/try/"
+  exec build/harbour/try/vela-demo "$target" "$PWD/build/harbour/try/"
 fi
 
 if [ ! -t 0 ] || [ ! -t 1 ]; then

@@ -1,6 +1,4 @@
-/* Calc keys on a numeric order: the typed digits right-justified in the key length.
-   Only a whole number is found: each digit before the last makes a number the order
-   does not hold, a seek that fails, and the record pointer goes back. */
+/* Calc keys on a numeric order: the typed digits right-justified in the key length. */
 REQUEST DBFCDX
 
 PROCEDURE Main()
@@ -11,7 +9,9 @@ PROCEDURE Main()
    VelaPers( "calc" )
    VelaPers( "keylen", 10 )
    VelaInit( "A" )
-   dbGoto( 5 )
+   /* Only a whole number is found: the digits before the last make numbers the order
+      does not hold, so each is a seek that fails and the record stays where it was. */
+   GO 5
    VelaKeyboard( "10234" )
    VelaBrowse()
    ? "[" + VelaSearch() + "]", VelaFound(), FIELD->CUSTNO

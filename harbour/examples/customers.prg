@@ -15,17 +15,16 @@ PROCEDURE Main()
    INDEX ON Upper( FIELD->LAST ) + Upper( FIELD->FIRST ) TAG NAME TO customers
    /* A pause of more than 0.8 seconds between two keys starts the key afresh. */
    PUBLIC _VDBLCLICK := 0.8
-   /* The national letters of the sample's names in pairs of code page 850, lower case
-      then upper case (u and U with diaeresis first). */
+   /* National letters in pairs of code page 850, lower case then upper case, for the
+      library's case conversion (it knows only the letters A to Z by itself): the eight
+      pairs that code page 437 has at the same places. */
    PUBLIC _VELAINTER := { { 129, 154 }, { 130, 144 }, { 132, 142 }, { 134, 143 }, ;
-      { 135, 128 }, { 136, 210 }, { 137, 211 }, { 138, 212 }, { 145, 146 }, { 148, 153 }, ;
-      { 155, 157 }, { 160, 181 }, { 161, 214 }, { 162, 224 }, { 163, 233 }, { 164, 165 }, ;
-      { 231, 232 } }
+      { 135, 128 }, { 145, 146 }, { 148, 153 }, { 164, 165 } }
    /* Upper case, no prefix, and the typed key shown after the label "Name:". */
    VelaInit( "U", "", "Name:" )
-   /* Typed ahead: m, u with diaeresis finds the first Mueller; after a pause, o with
-      stroke, d, e finds Odegaard. */
-   VelaKeyboard( "m" + Chr( 129 ) + "{PAUSE 1}" + Chr( 155 ) + "de" )
+   /* Typed ahead: m, u with diaeresis finds the first Mueller; after a pause, a with
+      ring, n, g finds the first Angstrom. */
+   VelaKeyboard( "m" + Chr( 129 ) + "{PAUSE 1}" + Chr( 134 ) + "ng" )
    VelaBrowse( "Customers" )
    ? VelaSearch(), RecNo(), FIELD->LAST, FIELD->FIRST
    VelaCanc()

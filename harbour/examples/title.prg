@@ -1,5 +1,4 @@
-/* The title filter: the search works only in the browse titled "Customers". A browse
-   without a title has the work area's alias as its title, in upper case. */
+/* The title filter: the search works only in the browse titled "Customers". */
 REQUEST DBFCDX
 
 PROCEDURE Main()
@@ -14,6 +13,8 @@ PROCEDURE Main()
    VelaKeyboard( "bak" )
    VelaBrowse( "Orders" )
    ? FIELD->LAST, VelaSearch()
+   /* VelaBrowse() without a title has the alias as its title, in upper case:
+      "Customers" is not "CUSTOMERS", so nothing is sought there either. */
    VelaKeyboard( "kin" )
    VelaBrowse()
    ? FIELD->LAST, VelaSearch()

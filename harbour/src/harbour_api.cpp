@@ -2,6 +2,7 @@
 // vela.prg installs, typing ahead for headless runs, the title of the screen window.
 #include "glue.h"
 #include "host_keys.h"
+#include "module_loader.h"
 
 #include "program/key_labels.h"
 
@@ -13,6 +14,9 @@ HB_FUNC(__VELALOADMODULE) {
     std::string reason = vela::LoadModule(hb_parcx(1));
     hb_retc(reason.c_str());
 }
+
+// __VELAMODULEEXTENSION() -> what a module name without an extension gets.
+HB_FUNC(__VELAMODULEEXTENSION) { hb_retc(vela::ModuleExtension()); }
 
 HB_FUNC(__VELAUNLOADMODULE) { vela::UnloadModule(); }
 
@@ -33,10 +37,11 @@ HB_FUNC(VELAKEYBOARD) {
         return;
     }
     std::vector<tryit::BufferedKey> keys;
-    std::optional<tryit::program::BadLabel> bad = tryit::program::KeysOfText(std::string(hb_parcx(1), hb_parclen(1)), keys);
+    auto bad = tryit::program::KeysOfText(std::string(hb_parcx(1), hb_parclen(1)), keys);
     if (bad) {
-        std::string reason = bad->closed ? "unknown key label " + bad->label : "key label not closed";
-        PHB_ITEM error = hb_errRT_New(ES_ERROR, "VELA", EG_ARG, 0, reason.c_str(), "VELAKEYBOARD", 0, EF_NONE);
+        std::string reason = bad->closed ? "unknown key label " + bad->label : "key label not closed: " + bad->label;
+        PHB_ITEM error = hb_errRT_New(ES_ERROR, "VELA", EG_ARG, 0, reason.c_str(),
+                                      "VELAKEYBOARD", 0, EF_NONE);
         hb_errLaunch(error);
         hb_itemRelease(error);
         return;

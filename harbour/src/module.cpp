@@ -1,8 +1,7 @@
 // The module as the host holds it: loaded by path, op 0 run with the package's service
 // entry and the shared handle tables, the function table read, closed on unload.
 #include "glue.h"
-
-#include <dlfcn.h>
+#include "module_loader.h"
 
 #include <cstring>
 #include <vector>
@@ -65,14 +64,12 @@ int32_t Dispatch(EntryRequest& request) {
 
 std::string LoadModule(const std::string& path) {
     UnloadModule();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* reason = dlerror();
-        return reason != nullptr ? reason : "cannot load " + path;
-    }
-    auto dispatch = reinterpret_cast<DispatchEntry>(dlsym(handle, "DispatchAPI"));
+    std::string error;
+    void* handle = OpenModule(path, error);
+    if (handle == nullptr) return error;
+    DispatchEntry dispatch = ModuleEntry(handle);
     if (dispatch == nullptr) {
-        dlclose(handle);
+        CloseModule(handle);
         return path + ": no DispatchAPI entry";
     }
     g_library.handle = handle;
@@ -114,7 +111,7 @@ void UnloadModule() {
     }
     DropHandlers();
     CloseAllWindows();
-    dlclose(g_library.handle);
+    CloseModule(g_library.handle);
     g_library = Library{};
 }
 

@@ -12,9 +12,9 @@
 STATIC s_cReason := ""
 STATIC s_lHooked := .F.
 
-/* VelaLoad( [cModule] ) -> lLoaded. cModule: a name (vela50 is vela50.so beside the
-   program) or a path; default VELA_MODULE from the environment, then vela50.so beside
-   the program. On failure VelaLoadError() gives the loader's reason. */
+/* VelaLoad( [cModule] ) -> lLoaded. cModule: a name (vela50 is vela50.dll on Windows,
+   vela50.so on Linux, beside the program) or a path; default VELA_MODULE from the
+   environment, then vela50 beside the program. On failure VelaLoadError() gives the loader's reason. */
 FUNCTION VelaLoad( cModule )
    LOCAL cPath := __VelaModulePath( cModule )
    s_cReason := __VelaLoadModule( cPath )
@@ -48,7 +48,8 @@ PROCEDURE __VelaSetLibrary( cModule )
    ENDIF
    RETURN
 
-/* The name rule: no path means beside the program; no extension means .so. */
+/* The name rule: no path means beside the program; no extension means the platform's
+   (.dll or .so). */
 FUNCTION __VelaModulePath( cModule )
    LOCAL cName
    IF cModule == NIL .OR. Empty( cModule )
@@ -60,7 +61,7 @@ FUNCTION __VelaModulePath( cModule )
    ENDIF
    cName := AllTrim( cModule )
    IF Empty( hb_FNameExt( cName ) )
-      cName += ".so"
+      cName += __VelaModuleExtension()
    ENDIF
    IF Empty( hb_FNameDir( cName ) )
       cName := hb_DirBase() + cName

@@ -65,6 +65,14 @@ FUNCTION FirstAtOrAfter( cKey, bKey )
    GO ( nSaved )
    RETURN { nBest, nBest != 0 .AND. Left( cBest, Len( cKey ) ) == cKey }
 
+/* Where Windows rightly differs: a module name gets .dll there, .so on Linux. */
+FUNCTION ModuleExt()
+#ifdef __PLATFORM__WINDOWS
+   RETURN ".dll"
+#else
+   RETURN ".so"
+#endif
+
 /* Extended codes as { value, flags } pairs, for comparing. */
 FUNCTION ExtPairs( aKeys )
    LOCAL aPairs := {}, nKey

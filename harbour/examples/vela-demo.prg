@@ -4,8 +4,11 @@
    Type part of a key in any letter case and the highlighted row follows; Backspace
    shortens the key, Ctrl+Y clears it, a pause of half a second starts a new one, Esc
    ends the search and the browse.
-      browse TABLE.dbf [INDEX_DIR]    (bash scripts/try.sh --harbour [TABLE.dbf]) */
-
+      vela-demo [TABLE.dbf [INDEX_DIR]]    (bash scripts/try.sh --harbour [TABLE.dbf])
+   Without a table it opens examples/customers.dbf beside the program (the zip's
+   vela-demo.exe is this program). The order is kept in TABLE_vela.cdx beside the table,
+   built when missing; in a temporary folder, and erased at the end, when the table's
+   folder is read-only or INDEX_DIR is given. */
 #include "fileio.ch"
 #include "dbedit.ch"
 #include "inkey.ch"
@@ -21,10 +24,12 @@ REQUEST HB_CODEPAGE_RU1251
 MEMVAR _VELAINTER
 
 PROCEDURE Main( cTable, cIndexDir )
-   LOCAL cField, cIndex, cKey
+   LOCAL cField, cIndex, lTemporary
 
-   IF Empty( cTable )
-      OutErr( "usage: browse TABLE.dbf [INDEX_DIR]" + hb_eol() )
+   hb_default( @cTable, hb_DirBase() + "examples" + hb_ps() + "customers.dbf" )
+   IF ! hb_FileExists( cTable )
+      OutErr( cTable + ": no such table" + hb_eol() )
+      OutErr( "usage: " + hb_FNameName( hb_ProgName() ) + " [TABLE.dbf [INDEX_DIR]]" + hb_eol() )
       ErrorLevel( 2 )
       RETURN
    ENDIF
@@ -38,9 +43,14 @@ PROCEDURE Main( cTable, cIndexDir )
       ErrorLevel( 1 )
       RETURN
    ENDIF
-   cIndex := hb_defaultValue( cIndexDir, hb_DirTemp() ) + hb_FNameName( cTable ) + "_vela"
-   cKey := "Upper(" + cField + ")"
-   INDEX ON &cKey TAG VELA TO ( cIndex )
+   lTemporary := cIndexDir != NIL
+   cIndex := iif( lTemporary, cIndexDir, hb_FNameDir( cTable ) ) + hb_FNameName( cTable ) + "_vela"
+   IF ! OpenOrder( cIndex, cField, lTemporary )
+      /* The table's folder is read-only: the order goes to a temporary folder. */
+      lTemporary := .T.
+      cIndex := hb_DirTemp() + hb_FNameName( cTable ) + "_vela"
+      OpenOrder( cIndex, cField, .T. )
+   ENDIF
    GO TOP
 
    IF ! VelaLoad()
@@ -53,18 +63,35 @@ PROCEDURE Main( cTable, cIndexDir )
    VelaInit( "U", "", "Seek:" )
    VelaMovedKey( .T. )
    CLS
-   @ 0, 0 SAY "Type part of a " + cField + ", Esc ends. Record:"
+   @ 0, 0 SAY "Type part of a " + cField + " to search, Esc to end. Record:"
    dbEdit( 4, 0, MaxRow(), MaxCol(), , "BrowseKeys" )
    VelaCanc()
    CLS
    dbCloseArea()
-   FErase( cIndex + ".cdx" )
+   IF lTemporary
+      FErase( cIndex + ".cdx" )
+   ENDIF
    RETURN
+
+/* The order on Upper( cField ) in cIndex.cdx: opened when it is there and may be kept,
+   built otherwise. Gives .F. when it cannot be built there. */
+STATIC FUNCTION OpenOrder( cIndex, cField, lRebuild )
+   LOCAL cKey := "Upper(" + cField + ")", lBuilt := .T.
+   IF ! lRebuild .AND. hb_FileExists( cIndex + ".cdx" )
+      SET INDEX TO ( cIndex )
+      RETURN .T.
+   ENDIF
+   BEGIN SEQUENCE WITH {| e | Break( e ) }
+      INDEX ON &cKey TAG VELA TO ( cIndex )
+   RECOVER
+      lBuilt := .F.
+   END SEQUENCE
+   RETURN lBuilt
 
 /* dbEdit()'s user function: the browse follows the search (K_VELA_MOVED), Esc and
    Ctrl+W end it; the record number shows at the top. */
 FUNCTION BrowseKeys( nMode )
-   @ 0, 50 SAY Str( RecNo(), 8 )
+   @ 0, 58 SAY Str( RecNo(), 8 )
    IF nMode == DE_EXCEPT
       SWITCH LastKey()
       CASE K_VELA_MOVED
