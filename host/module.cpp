@@ -1,5 +1,6 @@
 #include "module.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 // The Windows loader in the Windows build, and in the winelib builds: Linux programs
@@ -35,6 +36,19 @@ bool IsWindowsModule(const std::string& path) {
 #endif
 }
 
+#if !defined(_WIN32)
+// A file that starts as every Windows module does ("MZ"): given to the Linux loader, its
+// reason alone ("invalid ELF header") does not say what the file is.
+bool StartsAsWindowsModule(const std::string& path) {
+    char start[2] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    size_t read = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    return read == sizeof start && start[0] == 'M' && start[1] == 'Z';
+}
+#endif
+
 }  // namespace
 
 bool Module::load(const std::string& path) {
@@ -69,6 +83,7 @@ bool Module::loadLinux(const std::string& path) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         error_ = dlerror();
+        if (StartsAsWindowsModule(path)) error_ += " (a Windows DLL: the winelib build loads it)";
         return false;
     }
     dispatch_ = reinterpret_cast<DispatchEntry>(dlsym(handle_, "DispatchAPI"));

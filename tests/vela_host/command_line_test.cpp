@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 struct CommandLineCase {
     const char* name;
     const char* arguments;   // after the program's name, run in a folder holding v.prg,
-                             // notes.txt and mymodule.so (a copy of the module)
+                             // notes.txt, mymodule.so (a copy of the module) and
+                             // vela50.dll (the start of a Windows module)
     int status;
     const char* printed;     // a text standard output or standard error holds
 };
@@ -41,6 +42,7 @@ const CommandLineCase kCases[] = {
     {"ModuleMissing", "--module nosuch.so --batch v.prg", 1, "cannot load the module"},
     {"ModuleIsText", "--module notes.txt --batch v.prg", 1, "cannot load the module"},
     {"ModuleIsFolder", "--module . --batch v.prg", 1, "cannot load the module"},
+    {"ModuleIsADll", "--module vela50.dll --batch v.prg", 1, "(a Windows DLL: the winelib build loads it)"},
     {"ProgramMissing", "--batch nosuch.prg", 1, "nosuch.prg"},
 };
 
@@ -55,6 +57,7 @@ protected:
         fs::copy_file(fs::path(build) / "vela50.so", folder / "mymodule.so");
         std::ofstream(folder / "v.prg") << "? VELAVERS()\n";
         std::ofstream(folder / "notes.txt") << "not a module\n";
+        std::ofstream(folder / "vela50.dll") << "MZ\x90" << std::string(60, '\0');   // a Windows module's start
     }
     void TearDown() override { fs::remove_all(folder); }
 
