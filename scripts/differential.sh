@@ -33,14 +33,10 @@ bash scripts/install-deps.sh
 cmake --preset winelib >/dev/null
 cmake --build --preset winelib --target differential
 
-export WINEPREFIX=${WINEPREFIX:-$PWD/build/wineprefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-started_wineserver=0
-cleanup() { if [ "$started_wineserver" = 1 ]; then wineserver -k 2>/dev/null || true; fi; }
-trap cleanup EXIT
-mkdir -p "$WINEPREFIX"
 # One wineserver for all the workers, unless one of this prefix is running already.
-if wineserver -p 2>/dev/null; then started_wineserver=1; fi
-wineboot -i >/dev/null 2>&1 || true
+source scripts/wine-prefix.sh
+trap stop_wineserver EXIT
+start_wineserver
 
 out=build/winelib
 findings=$out/differential-findings

@@ -24,8 +24,7 @@ if [ "${1:-}" = --win ]; then
   work="$root/build/harbour/tests-win"
   module="$root/build/win32/vela50.dll"
   limit="${VELA_HARBOUR_TIMEOUT:-60}"
-  export WINEPREFIX="${WINEPREFIX:-$root/build/wineprefix}" WINEDEBUG="${WINEDEBUG:--all}"
-  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+  source "$root/scripts/wine-prefix.sh"
 fi
 # How a built program of the work folder runs: itself, or its .exe under Wine.
 runner=()

@@ -18,25 +18,17 @@ bash scripts/install-deps.sh
 steps=("$@")
 [ ${#steps[@]} -gt 0 ] || steps=(linux32 win32 winelib asan32 valgrind harbour harbour-win fuzz differential)
 
-export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-started_wineserver=0
+export WINEPREFIX=$PWD/build/wineprefix
+source scripts/wine-prefix.sh
 step_running=
 cleanup() {
   local status=$?
   if [ -n "$step_running" ] && [ "$status" != 0 ]; then
     echo "=== $step_running failed after $((SECONDS - started)) s"
   fi
-  if [ "$started_wineserver" = 1 ]; then wineserver -k 2>/dev/null || true; fi
+  stop_wineserver
 }
 trap cleanup EXIT
-
-# One persistent wineserver for the whole run: every Wine start then takes ~2 s.
-start_wineserver() {
-  [ "$started_wineserver" = 0 ] || return 0
-  mkdir -p "$WINEPREFIX"
-  wineserver -p && started_wineserver=1
-  wineboot -i >/dev/null 2>&1 || true
-}
 
 run_preset() {
   local preset=$1
