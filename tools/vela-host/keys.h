@@ -14,6 +14,13 @@ struct KeyEvent {
     bool operator==(const KeyEvent&) const = default;
 };
 
+// One entry of the keyboard buffer: a key, or a pause of some seconds (vela-host's own
+// {PAUSE n}).
+struct BufferedKey {
+    KeyEvent key;
+    double pauseSeconds = 0;   // > 0: a pause, not a key
+};
+
 constexpr uint32_t kShift = 0x1000;
 constexpr uint32_t kCtrl = 0x2000;
 constexpr uint32_t kAlt = 0x4000;

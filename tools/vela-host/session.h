@@ -16,13 +16,6 @@
 
 namespace tryit {
 
-// One entry of the keyboard buffer: a key, or a pause of some seconds (vela-host's own
-// {PAUSE n}).
-struct BufferedKey {
-    KeyEvent key;
-    double pauseSeconds = 0;   // > 0: a pause, not a key
-};
-
 class Session {
 public:
     // Loads the module (none for an empty path) and sets the host up as at start: TALK

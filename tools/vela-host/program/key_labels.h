@@ -2,7 +2,7 @@
 // the host's key labels ({ESC}, {CTRL+Y}, {F1}, ...) and vela-host's own {PAUSE n}.
 #pragma once
 
-#include "session.h"
+#include "keys.h"
 
 #include <optional>
 #include <string>
